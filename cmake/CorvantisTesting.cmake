@@ -1,0 +1,37 @@
+# GoogleTest: Debian's package natively; for Windows, cross-built from the sources it installs.
+if(WIN32)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  foreach(lib gtest gtest_main gmock)
+    target_compile_options(${lib} PRIVATE -w)
+  endforeach()
+else()
+  find_package(GTest REQUIRED)
+endif()
+
+set(CORVANTIS_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/../scripts)
+
+# corvantis_test(name SOURCES ... [LIBS ...])
+# Natively the test runs directly (label "core"); in the Windows build it runs under Wine
+# in the build tree's own prefix and virtual desktop (label "win").
+function(corvantis_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} corvantis_test_support GTest::gtest_main)
+  if(WIN32)
+    add_test(NAME ${name}
+      COMMAND bash ${CORVANTIS_SCRIPTS}/wine-run.sh ${CMAKE_BINARY_DIR} $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES LABELS win FIXTURES_REQUIRED wine TIMEOUT 600)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS core TIMEOUT 600)
+  endif()
+endfunction()
+
+# One X server, Wine prefix and wineserver for the whole run; shut down after the last test.
+if(WIN32)
+  add_test(NAME wine_session_start COMMAND bash ${CORVANTIS_SCRIPTS}/wine-session.sh start ${CMAKE_BINARY_DIR})
+  add_test(NAME wine_session_stop COMMAND bash ${CORVANTIS_SCRIPTS}/wine-session.sh stop ${CMAKE_BINARY_DIR})
+  set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine LABELS win)
+  set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine LABELS win)
+endif()

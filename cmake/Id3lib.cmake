@@ -1,0 +1,25 @@
+# id3lib is built from Debian's source package into this build tree (see scripts/build-id3lib.sh).
+if(WIN32)
+  set(_id3_target mingw)
+else()
+  set(_id3_target native)
+endif()
+set(ID3LIB_PREFIX ${CMAKE_BINARY_DIR}/deps/id3lib-${_id3_target})
+execute_process(
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/scripts/build-id3lib.sh ${_id3_target} ${ID3LIB_PREFIX}
+  RESULT_VARIABLE _id3_result)
+if(NOT _id3_result EQUAL 0)
+  message(FATAL_ERROR "building id3lib failed (scripts/build-id3lib.sh ${_id3_target})")
+endif()
+
+add_library(id3lib STATIC IMPORTED GLOBAL)
+set_target_properties(id3lib PROPERTIES
+  IMPORTED_LOCATION ${ID3LIB_PREFIX}/lib/libid3.a
+  INTERFACE_INCLUDE_DIRECTORIES ${ID3LIB_PREFIX}/include)
+if(WIN32)
+  set_property(TARGET id3lib PROPERTY INTERFACE_COMPILE_DEFINITIONS ID3LIB_LINKOPTION=1)
+  set_property(TARGET id3lib PROPERTY INTERFACE_LINK_LIBRARIES z)
+else()
+  find_package(ZLIB REQUIRED)
+  set_property(TARGET id3lib PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
+endif()

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds id3lib from Debian's source package into a prefix, once per target and version.
+#   build-id3lib.sh native|mingw PREFIX
+# native: with the fix for compressed frames on 64-bit Linux (Debian's binary crashes there).
+# mingw:  static, with HAVE_MKSTEMP unset so that a tag that must grow is rewritten through
+#         id3lib's binary-mode temporary file (MinGW's mkstemp path leaves the tag unwritten
+#         and an empty "<name>.XXXXXX" beside the MP3).
+set -euo pipefail
+
+target=$1
+prefix=$(realpath -m "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+version=3.8.3-18
+stamp="$prefix/.built-$version"
+[ -f "$stamp" ] && exit 0
+
+work="$prefix.src"
+log="$prefix.log"
+rm -rf "$work" && mkdir -p "$work" "$(dirname "$log")"
+exec 3>&2 >"$log" 2>&1
+trap 'echo "id3lib build failed; see $log" >&3; tail -n 30 "$log" >&3' ERR
+cd "$work"
+apt-get source --download-only -qq "id3lib3.8.3=$version" ||
+  apt-get source --download-only -qq id3lib3.8.3
+tar xzf id3lib3.8.3_3.8.3.orig.tar.gz
+cd id3lib-3.8.3
+tar xJf ../id3lib3.8.3_*.debian.tar.xz
+while read -r p; do
+  [ -n "$p" ] && patch -p1 -s < "debian/patches/$p"
+done < debian/patches/series
+patch -p1 -s < "$here/patches/id3lib-compressed-frame-size.patch"
+
+libtoolize -fc
+aclocal
+autoconf
+automake --add-missing --copy
+
+flags="-O2 -g0 -w -std=gnu++98"
+case "$target" in
+  native)
+    CXXFLAGS="$flags -fPIC" CFLAGS="-O2 -fPIC" ./configure -q --prefix="$prefix" --disable-shared --enable-static
+    ;;
+  mingw)
+    CXX=x86_64-w64-mingw32-g++-posix CC=x86_64-w64-mingw32-gcc-posix \
+    CXXFLAGS="$flags -DID3LIB_LINKOPTION=1" CFLAGS="-O2 -DID3LIB_LINKOPTION=1" \
+      ./configure -q --host=x86_64-w64-mingw32 --prefix="$prefix" --disable-shared --enable-static
+    sed -i 's|^#define HAVE_MKSTEMP 1|/* HAVE_MKSTEMP left unset on purpose */|' config.h
+    grep -q "HAVE_MKSTEMP left unset" config.h
+    ;;
+  *) echo "unknown target $target" >&2; exit 2 ;;
+esac
+
+# Only the library and its headers: the examples and tests are not needed.
+make -s -j"$(nproc)" -C src
+make -s -C src install
+make -s -C include install
+cd "$prefix" && rm -rf "$work"
+touch "$stamp"

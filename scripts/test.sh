@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the portable ones natively and under the sanitizers,
+# the Windows ones under Wine. Extra arguments go to ctest (e.g. -L core, -R prefs).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash scripts/setup.sh native asan win
+
+status=0
+for dir in native asan win; do
+  echo "== tests: build/$dir"
+  ( cd "build/$dir" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --output-on-failure --timeout 600 "$@" ) || status=1
+done
+exit $status

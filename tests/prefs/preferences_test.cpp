@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "prefs/preferences.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using testing_support::ReadFileBytes;
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+
+std::string Le32(uint32_t v) {
+  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+}
+
+std::string DefaultFile() {
+  std::string f = Le32(0) + Le32(1) + "\x01?" + "\x03" "c:\\" + "\x20" "c:\\Program Files\\Kazaa\\Kazaa.exe" +
+                  "\x09" "Corvantis" + "\x0E" "ARTIST - TITLE";
+  for (uint32_t v : {0u, 0u, 0u, 1u, 1u, 1u, 0u, 0u, 100u, 100u, 0u, 100u, 100u}) f += Le32(v);
+  return f;
+}
+
+void ExpectUserDefaults(const CPreferences& p) {
+  EXPECT_EQ(p.m_bAutoScan, 0);
+  EXPECT_EQ(p.m_bAutoSearch, 1);
+  EXPECT_EQ(p.m_strCopyright, "?");
+  EXPECT_EQ(p.m_strCoverFolder, "c:\\");
+  EXPECT_EQ(p.m_strP2PClient, "c:\\Program Files\\Kazaa\\Kazaa.exe");
+  EXPECT_EQ(p.m_strEncoder, "Corvantis");
+  EXPECT_EQ(p.m_strFileNameFormat, "ARTIST - TITLE");
+  EXPECT_EQ(p.m_bRemoveDuplicates, 1);
+  EXPECT_EQ(p.m_bModifyExisting, 1);
+  EXPECT_EQ(p.m_bTrayOnClose, 1);
+  EXPECT_EQ(p.m_bTrackXofY, 0);
+}
+
+TEST(Preferences, NoFileGivesDefaultsAndTheFirstSaveWritesTheKnown124Bytes) {
+  TempDir dir;
+  const std::string path = dir.File(kPreferenceFileName);
+  CPreferences p(path);
+  ExpectUserDefaults(p);
+  EXPECT_FALSE(std::filesystem::exists(path)) << "loading never writes";
+  ASSERT_TRUE(p.SavePreferences(path));
+  const std::string bytes = ReadFileBytes(path);
+  EXPECT_EQ(bytes.size(), 124u);
+  EXPECT_EQ(bytes, DefaultFile());
+}
+
+TEST(Preferences, DefaultConstructorUsesTheFileInTheCurrentFolder) {
+  TempDir dir;
+  testing_support::ScopedCurrentDir cd(dir.path());
+  std::string f = DefaultFile();
+  f[0] = 1;  // auto-scan on
+  WriteFileBytes(kPreferenceFileName, f);
+  EXPECT_EQ(CPreferences().m_bAutoScan, 1);
+}
+
+TEST(Preferences, EveryFieldRoundTrips) {
+  TempDir dir;
+  const std::string path = dir.File(kPreferenceFileName);
+  CPreferences a(path);
+  a.m_bAutoScan = 1, a.m_bAutoSearch = 0, a.m_strCopyright = "(c) 2026 H\xF6lm";
+  a.m_strCoverFolder = "d:\\covers\\", a.m_strP2PClient = "", a.m_strEncoder = "LAME 3.100";
+  a.m_strFileNameFormat = "NUM - ARTIST - ALBUM - TITLE", a.m_bOnlySearchedArtist = 1, a.m_nServer = -1;
+  a.m_bV1Only = 1, a.m_bRemoveDuplicates = 0, a.m_bModifyExisting = 0, a.m_bTrayOnClose = 0;
+  a.m_nExtraHeight = 312, a.m_bTrackXofY = 1, a.m_nMainTop = -20, a.m_nMainLeft = 1900;
+  a.m_bMiniMode = 1, a.m_nMiniTop = 7, a.m_nMiniLeft = -3;
+  ASSERT_TRUE(a.SavePreferences(path));
+  CPreferences b(path);
+  EXPECT_EQ(b.Serialize(), a.Serialize());
+  EXPECT_EQ(b.m_nServer, -1);
+  EXPECT_EQ(b.m_strCopyright, "(c) 2026 H\xF6lm");
+}
+
+TEST(Preferences, LongTextsUseTheWiderLengthPrefixes) {
+  struct Case {
+    size_t length;
+    std::string prefix;
+  } cases[] = {
+      {254, "\xFE"},
+      {255, std::string("\xFF\xFF\x00", 3)},
+      {0xFFFD, "\xFF\xFD\xFF"},
+      {70000, std::string("\xFF\xFF\xFF", 3) + Le32(70000)},
+  };
+  TempDir dir;
+  const std::string path = dir.File(kPreferenceFileName);
+  for (const auto& c : cases) {
+    CPreferences a(path);
+    a.m_strCopyright.assign(c.length, 'x');
+    ASSERT_TRUE(a.SavePreferences(path));
+    const std::string bytes = ReadFileBytes(path);
+    EXPECT_EQ(bytes.substr(8, c.prefix.size()), c.prefix) << c.length;
+    EXPECT_EQ(CPreferences(path).m_strCopyright, a.m_strCopyright) << c.length;
+  }
+}
+
+TEST(Preferences, WideTextsAreReadIntoTheAnsiCodePage) {
+  // "Björk €" in UTF-16LE, then a short and a long-prefixed wide text; U+0416 is not in
+  // the code page and becomes '?'.
+  const std::string bjork = std::string("\xFF\xFE\xFF\x07", 4) + std::string("B\0j\0\xF6\0r\0k\0 \0\xAC\x20", 14);
+  const std::string cyrillic = std::string("\xFF\xFE\xFF\xFF\x01\x00", 6) + std::string("\x16\x04", 2);
+  std::string f = DefaultFile();
+  const size_t copyright = 8;  // after the two flags: "\x01?"
+  f.replace(copyright, 2, bjork);
+  const size_t cover = copyright + bjork.size();  // "\x03c:\\"
+  f.replace(cover, 4, cyrillic);
+  TempDir dir;
+  WriteFileBytes(dir.File(kPreferenceFileName), f);
+  CPreferences p(dir.File(kPreferenceFileName));
+  EXPECT_EQ(p.m_strCopyright, "Bj\xF6rk \x80");
+  EXPECT_EQ(p.m_strCoverFolder, "?");
+  EXPECT_EQ(p.m_strEncoder, "Corvantis");
+}
+
+TEST(Preferences, CutOrCorruptFilesGiveUserDefaultsAndKeepWindowMemoryReadSoFar) {
+  std::string lying = DefaultFile();
+  lying.replace(8, 2, std::string("\xFF\xFF\xFF", 3) + Le32(0x7FFFFFF0) + "?");  // length far beyond the file
+  const std::string full = [] {
+    CPreferences p("");
+    p.m_bAutoScan = 1;
+    p.m_nExtraHeight = 40, p.m_nMainTop = 1, p.m_nMainLeft = 2, p.m_bMiniMode = 1;
+    return p.Serialize();
+  }();
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int32_t extraHeight, mainTop, miniLeft;
+  } cases[] = {
+      {"zero bytes", "", 0, 100, 100},
+      {"cut inside a text", DefaultFile().substr(0, 20), 0, 100, 100},
+      {"length beyond the end", lying, 0, 100, 100},
+      {"cut after the main window's top", full.substr(0, full.size() - 13), 40, 1, 100},
+  };
+  TempDir dir;
+  const std::string path = dir.File(kPreferenceFileName);
+  for (const auto& c : cases) {
+    WriteFileBytes(path, c.bytes);
+    CPreferences p(path);
+    ExpectUserDefaults(p);
+    EXPECT_EQ(p.m_nExtraHeight, c.extraHeight) << c.name;
+    EXPECT_EQ(p.m_nMainTop, c.mainTop) << c.name;
+    EXPECT_EQ(p.m_nMiniLeft, c.miniLeft) << c.name;
+  }
+}
+
+TEST(Preferences, SetDefaultsLeavesWindowMemoryAlone) {
+  CPreferences p("");
+  p.m_nExtraHeight = 5, p.m_nMainTop = 6, p.m_nMainLeft = 7, p.m_bMiniMode = 1, p.m_nMiniTop = 8, p.m_nMiniLeft = 9;
+  p.m_bAutoScan = 1, p.m_nServer = 2;
+  p.SetDefaults();
+  ExpectUserDefaults(p);
+  EXPECT_EQ(p.m_nServer, 0);
+  EXPECT_EQ(p.m_nExtraHeight + p.m_nMainTop + p.m_nMainLeft + p.m_bMiniMode + p.m_nMiniTop + p.m_nMiniLeft, 36);
+}
+
+#ifndef _WIN32
+TEST(Preferences, ASaveThatFailsPartWayKeepsThePreviousFile) {
+  TempDir dir;
+  const std::string path = dir.File(kPreferenceFileName);
+  CPreferences p(path);
+  p.m_strEncoder = "kept";
+  ASSERT_TRUE(p.SavePreferences(path));
+  const std::string before = ReadFileBytes(path);
+  // Every write to the temporary file fails with "no space left on the device".
+  std::filesystem::create_symlink("/dev/full", path + ".tmp");
+  p.m_strEncoder = "lost";
+  EXPECT_FALSE(p.SavePreferences(path));
+  EXPECT_EQ(ReadFileBytes(path), before);
+  EXPECT_EQ(CPreferences(path).m_strEncoder, "kept");
+}
+#endif
+
+}  // namespace
