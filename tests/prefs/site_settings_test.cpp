@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "prefs/site_settings.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+TEST(SiteSettings, DefaultsThenFileThenEnvironment) {
+  CSiteSettings s;
+  EXPECT_EQ(s.associateTag, "corvantis03-20");
+  EXPECT_EQ(s.developerToken, "XBRW7TT3QHNMU");
+
+  s.ApplyIni("# stand-ins on loopback\n catalogue_host_us = 127.0.0.1:8080 \nunknown=1\nno equals sign\n"
+             "own_server_base=http://127.0.0.1:8080/own/\r\n");
+  EXPECT_EQ(s.catalogueHostUs, "127.0.0.1:8080");
+  EXPECT_EQ(s.ownServerBase, "http://127.0.0.1:8080/own/");
+  EXPECT_EQ(s.catalogueHostEurope, "xml-eu.amazon.com");
+
+  const std::map<std::string, std::string> env = {{"CORVANTIS_CATALOGUE_HOST_US", "127.0.0.1:9000"},
+                                                  {"CORVANTIS_DEVELOPER_TOKEN", "T"}};
+  s.ApplyEnvironment([&](const char* name) {
+    const auto it = env.find(name);
+    return it == env.end() ? nullptr : it->second.c_str();
+  });
+  EXPECT_EQ(s.catalogueHostUs, "127.0.0.1:9000");
+  EXPECT_EQ(s.developerToken, "T");
+  EXPECT_EQ(s.ownServerBase, "http://127.0.0.1:8080/own/");
+}
+
+TEST(SiteSettings, LoadReadsTheFileWhenPresent) {
+  testing_support::TempDir dir;
+  const std::string ini = dir.File(kSiteSettingsFileName);
+  EXPECT_EQ(CSiteSettings::Load(ini).storeHost, "www.amazon.com");
+  testing_support::WriteFileBytes(ini, "store_host=127.0.0.1:1\n");
+  EXPECT_EQ(CSiteSettings::Load(ini).storeHost, "127.0.0.1:1");
+}
+
+}  // namespace
