@@ -1,0 +1,101 @@
+#include "catalogue/naming.h"
+
+#include <cstdio>
+
+// Platform part: creates one folder; failure (it exists, or cannot be made) is ignored.
+void CreateFolderIfMissing(const std::string& path);
+
+namespace {
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text) c = LowerAscii(c);
+  return text;
+}
+
+bool IsLowerAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+// Lower case with a leading "the" dropped, whatever follows it ("theatre" -> "atre").
+std::string LowerWithoutThe(const std::string& name) {
+  std::string lower = LowerAscii(name);
+  return lower.compare(0, 3, "the") == 0 ? lower.substr(3) : lower;
+}
+
+// Everything before the first "feat.", or else before the first "ft.".
+std::string CutAtFeaturing(const std::string& lower) {
+  size_t cut = lower.find("feat.");
+  if (cut == std::string::npos) cut = lower.find("ft.");
+  return cut == std::string::npos ? lower : lower.substr(0, cut);
+}
+
+void AppendPercent(std::string& out, char c) {
+  char hex[4];
+  std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+  out += hex;
+}
+
+}  // namespace
+
+std::string MakeArtistKey(const std::string& name) {
+  const std::string text = LowerWithoutThe(name);
+  std::string key;
+  for (char c : text) {
+    if (key.size() == 11 || c == '(' || c == '[') break;
+    if (IsLowerAlnum(c)) key += c;
+  }
+  return key.empty() ? text : key;
+}
+
+std::string EncodeArtistQuery(const std::string& name) {
+  std::string out;
+  for (char c : CutAtFeaturing(LowerWithoutThe(name))) {
+    switch (static_cast<unsigned char>(c)) {
+      case 0xE9: case 0xE8: case 0xEA: out += 'e'; continue;
+      case 0xE0: case 0xE2: out += 'a'; continue;
+      default: break;
+    }
+    if ((c == '(' || c == '[') && !out.empty()) break;
+    if (IsLowerAlnum(c)) {
+      out += c;
+    } else {
+      AppendPercent(out, c);
+    }
+  }
+  return out;
+}
+
+std::string EncodeQueryTerm(const std::string& text) {
+  std::string out;
+  for (char c : CutAtFeaturing(LowerAscii(text))) {
+    if (IsLowerAlnum(c)) {
+      out += c;
+    } else {
+      AppendPercent(out, c);
+    }
+  }
+  return out;
+}
+
+std::string MakeFileNameSafe(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) {
+    switch (c) {
+      case '/': case '\\': case ':': case '*': case '?': case '"': case '<': case '>': case '|': c = '_'; break;
+      default: break;
+    }
+  }
+  return out;
+}
+
+std::string CacheFileName(const std::string& artist, int page) {
+  const std::string key = MakeFileNameSafe(MakeArtistKey(artist));
+  std::string path = "cache";
+  CreateFolderIfMissing(path);
+  if (!key.empty()) {
+    path += kCacheDirSeparator;
+    path += key[0];
+    CreateFolderIfMissing(path);
+  }
+  return path + kCacheDirSeparator + key + "_" + std::to_string(page) + ".cv";
+}
