@@ -1,0 +1,298 @@
+// The search flow against a loader that behaves like the download worker: requests are put
+// at the head, the head is served first, and every finished request runs the completion.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "catalogue/album.h"
+#include "catalogue/naming.h"
+#include "catalogue/search.h"
+#include "prefs/site_settings.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFileBytes;
+using testing_support::WriteFileBytes;
+
+struct Album {
+  std::string asin, title, artist, picture;
+};
+
+std::string Answer(int totalPages, const std::vector<Album>& albums) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProductInfo>\n<TotalResults>" +
+                    std::to_string(albums.size()) + "</TotalResults>\n<TotalPages>" + std::to_string(totalPages) +
+                    "</TotalPages>\n";
+  for (const Album& a : albums) {
+    xml += "<Details url=\"http://store/" + a.asin + "\">\n<Asin>" + a.asin + "</Asin>\n<ProductName>" + a.title +
+           "</ProductName>\n<Catalog>Music</Catalog>\n<Artists><Artist>" + a.artist +
+           "</Artist></Artists>\n<ReleaseDate>1 May, 1999</ReleaseDate>\n<ImageUrlMedium>" + a.picture +
+           "</ImageUrlMedium>\n<ImageUrlLarge>" + (a.picture.empty() ? "" : a.picture + "?large") +
+           "</ImageUrlLarge>\n<OurPrice>$9.99</OurPrice>\n<Tracks><Track>One</Track></Tracks>\n</Details>\n";
+  }
+  return xml + "</ProductInfo>\n";
+}
+
+// Serves requests from a function (address -> body), head first, like the download worker.
+class Loader : public IDownloadQueue {
+ public:
+  explicit Loader(std::function<std::string(const std::string&)> serve) : serve_(std::move(serve)) {}
+
+  bool AddRequest(const std::string& url, const std::string& path) override {
+    if (!std::ofstream(path, std::ios::binary | std::ios::trunc)) return false;
+    queue_.push_front({url, path});
+    requested.push_back(url);
+    return true;
+  }
+  void Start() override { running_ = true; }
+  bool IsIdle() const override { return queue_.empty(); }
+  std::string CurrentFilePath() const override { return queue_.empty() ? "" : queue_.front().second; }
+  bool FinishCurrent() override {
+    if (queue_.empty()) return false;
+    queue_.pop_front();
+    return true;
+  }
+  void SetAbort(bool abort) override { aborted_ = abort; }
+  bool IsAborted() const override { return aborted_; }
+
+  // Serves the head request while the worker runs; false when there is nothing to do.
+  bool ServeOne(CCatalogueSearch& search) {
+    if (!running_ || queue_.empty()) return running_ = false;
+    if (!aborted_) WriteFileBytes(queue_.front().second, serve_(queue_.front().first));
+    search.OnDownloadComplete();
+    if (queue_.empty()) running_ = false;
+    return true;
+  }
+
+  std::vector<std::string> requested;
+
+ private:
+  std::function<std::string(const std::string&)> serve_;
+  std::deque<std::pair<std::string, std::string>> queue_;
+  bool running_ = false;
+  bool aborted_ = false;
+};
+
+class View : public ISearchView {
+ public:
+  void SetResults(const AlbumList* albums) override { ++results; }
+  void OnSearchDone(const AlbumList* albums) override {
+    ++done;
+    finalSize = albums ? albums->size() : 0;
+    searching = false;
+    if (albums && !albums->empty()) current = albums->front();
+  }
+  CAlbum* CurrentAlbum() const override { return current; }
+  void ClearCurrentAlbum() override { current = nullptr; }
+  bool IsSearching() const override { return searching; }
+  void ShowReady() override { captions.push_back("Corvantis - Ready"); }
+  void ShowProgress(const std::string& text) override { captions.push_back(text); }
+  void ShowLargeCover(CAlbum* album) override { largeCovers.push_back(album); }
+  void ReportPlayedTitle(CAlbum* album) override { reported.push_back(album->GetAsin()); }
+  bool StartVersionCheck() override { return ++versionChecks, true; }
+
+  std::vector<std::string> captions, reported;
+  std::vector<CAlbum*> largeCovers;
+  CAlbum* current = nullptr;
+  bool searching = true;
+  int done = 0, results = 0, versionChecks = 0;
+  size_t finalSize = 0;
+};
+
+std::string CachePath(const std::string& folder, const std::string& name) {
+  return std::string("cache") + kCacheDirSeparator + folder + kCacheDirSeparator + name;
+}
+
+class SearchTest : public ::testing::Test {
+ protected:
+  // Runs both workers until neither has anything left.
+  void Drain() {
+    while (pages_.ServeOne(search_) || pictures_.ServeOne(search_)) {
+    }
+  }
+  static std::vector<Album> Albums(const std::string& prefix, int count, const std::string& picture = "") {
+    std::vector<Album> out;
+    for (int i = 0; i < count; ++i) {
+      const std::string asin = prefix + std::to_string(i);
+      out.push_back({asin, "Title " + asin, "The Beatles", picture.empty() ? "" : picture + asin});
+    }
+    return out;
+  }
+  static std::string Page(const std::string& url) { return url.substr(url.rfind("&page=") + 6); }
+
+  testing_support::TempDir dir_;
+  testing_support::ScopedCurrentDir cd_{dir_.path()};
+  CSiteSettings site_;
+  int store_ = 0;
+  std::function<std::string(const std::string&)> answers_;
+  std::function<std::string(const std::string&)> pictureBodies_ = [](const std::string& url) {
+    return std::string(url.find("tiny") != std::string::npos ? 999 : 4000, 'p');
+  };
+  Loader pages_{[this](const std::string& u) { return answers_(u); }};
+  Loader pictures_{[this](const std::string& u) { return pictureBodies_(u); }};
+  View view_;
+  CAmazonXml reader_;
+  CCatalogueSearch search_{reader_, pages_, pictures_, view_, site_, store_};
+};
+
+TEST_F(SearchTest, QueryAddressesFollowTheStoreAndTheSearchKind) {
+  CSiteSettings site;
+  EXPECT_EQ(GetCatalogueBaseUrl(0, site),
+            "http://xml.amazon.com/onca/xml3?t=corvantis03-20&dev-t=XBRW7TT3QHNMU&f=xml&mode=music&type=heavy&");
+  EXPECT_EQ(GetCatalogueBaseUrl(-1, site), GetCatalogueBaseUrl(0, site));
+  EXPECT_EQ(GetCatalogueBaseUrl(1, site).substr(0, 50), "http://xml-eu.amazon.com/onca/xml3?locale=uk&t=cor");
+  EXPECT_EQ(GetCatalogueBaseUrl(2, site).substr(0, 50), "http://xml-eu.amazon.com/onca/xml3?locale=de&t=cor");
+  const std::string url = search_.BuildQueryUrl("Theatre of Tragedy", 3);
+  EXPECT_EQ(url.substr(url.find("type=heavy&")), "type=heavy&ArtistSearch=atre%20of%20tragedy&page=3");
+}
+
+TEST_F(SearchTest, ASecondSearchIsServedFromTheCacheAndReloadDownloadsAgain) {
+  answers_ = [](const std::string&) { return Answer(1, Albums("B0000", 3)); };
+  ASSERT_TRUE(search_.StartSearch("The Beatles", false, true));
+  Drain();
+  const std::string cached = CachePath("b", "beatles_1.cv");
+  EXPECT_TRUE(fs::exists(cached));
+  EXPECT_EQ(pages_.requested.size(), 1u);
+  EXPECT_EQ(view_.finalSize, 3u);
+  EXPECT_EQ(view_.versionChecks, 1);
+
+  ASSERT_TRUE(search_.StartSearch("the beatles", false, true));
+  EXPECT_EQ(pages_.requested.size(), 1u) << "no request for a cached search";
+  EXPECT_EQ(view_.done, 2);
+  EXPECT_EQ(view_.finalSize, 3u);
+  EXPECT_EQ(view_.captions.back(), "Corvantis - Ready");
+
+  answers_ = [](const std::string&) { return Answer(1, Albums("B0001", 5)); };
+  ASSERT_TRUE(search_.StartSearch("The Beatles", true, true));
+  Drain();
+  EXPECT_EQ(pages_.requested.size(), 2u);
+  EXPECT_EQ(view_.finalSize, 5u);
+  EXPECT_NE(ReadFileBytes(cached).find("B00014"), std::string::npos) << "the cache file is rewritten";
+  EXPECT_EQ(view_.versionChecks, 1) << "the version check runs once per run";
+}
+
+TEST_F(SearchTest, LaterPagesGoByTheKeyNewestFirstAndStopAtNine) {
+  answers_ = [](const std::string& url) { return Answer(25, Albums("P" + Page(url) + "-", 10)); };
+  ASSERT_TRUE(search_.StartSearch("Pink Floyd", false, true));
+  Drain();
+  ASSERT_EQ(pages_.requested.size(), 9u);
+  EXPECT_NE(pages_.requested[0].find("ArtistSearch=pink%20floyd&page=1"), std::string::npos);
+  EXPECT_NE(pages_.requested[1].find("ArtistSearch=pinkfloyd&page=2"), std::string::npos);
+  EXPECT_NE(pages_.requested[8].find("ArtistSearch=pinkfloyd&page=9"), std::string::npos);
+  EXPECT_EQ(view_.finalSize, 90u);
+  EXPECT_EQ(view_.results, 10) << "the empty start, then one list per page";
+  // Pages 9 down to 2 were served after page 1, so page 2's albums were read last.
+  EXPECT_EQ(view_.current->GetAsin().substr(0, 3), "P2-");
+
+  // The cache is read up to the total of page 1: pages 10 to 25 where present.
+  WriteFileBytes(CacheFileName("Pink Floyd", 12), Answer(25, Albums("X", 4)));
+  ASSERT_TRUE(search_.StartSearch("Pink Floyd", false, true));
+  EXPECT_EQ(view_.finalSize, 94u);
+  EXPECT_EQ(pages_.requested.size(), 9u);
+}
+
+TEST_F(SearchTest, AnErrorPageForPageOneIsAskedForOnceMoreByTheKey) {
+  answers_ = [](const std::string&) { return std::string("<html><body>Internal error</body></html>"); };
+  search_.StartSearch("The Beatles", false, true);
+  Drain();
+  ASSERT_EQ(pages_.requested.size(), 2u);
+  EXPECT_NE(pages_.requested[1].find("ArtistSearch=beatles&page=1"), std::string::npos);
+  EXPECT_EQ(view_.done, 1);
+  EXPECT_EQ(view_.finalSize, 0u);
+  EXPECT_EQ(view_.captions.back(), "Corvantis - Ready");
+}
+
+TEST_F(SearchTest, ASimilaritySearchAsksForOnePageByAsin) {
+  answers_ = [](const std::string&) { return Answer(7, Albums("S", 2)); };
+  CAlbum album;
+  album.SetAsin("B00005NFGT");
+  EXPECT_FALSE(search_.SimilarSearch(nullptr));
+  ASSERT_TRUE(search_.SimilarSearch(&album));
+  EXPECT_TRUE(search_.SimilarityMode());
+  Drain();
+  ASSERT_EQ(pages_.requested.size(), 1u);
+  EXPECT_NE(pages_.requested[0].find("SimilaritySearch=B00005NFGT&page=1"), std::string::npos);
+  EXPECT_TRUE(fs::exists(CachePath("b", "b00005nfgt_1.cv")));
+  EXPECT_FALSE(search_.SimilarityMode());
+  // 0 % until its page is in, 100 % after.
+  EXPECT_EQ(view_.captions.front(), "Downloading... 0 %");
+  EXPECT_EQ(view_.captions[1], "Downloading... 100 %");
+}
+
+TEST_F(SearchTest, PicturesFollowThePagesAndPlaceholdersAreDeleted) {
+  std::vector<Album> albums = Albums("C", 3, "http://img/");
+  albums[1].picture = "http://img/tiny";
+  albums.push_back({"N1", "No cover", "The Beatles", ""});
+  answers_ = [&](const std::string&) { return Answer(1, albums); };
+  search_.StartSearch("The Beatles", false, true);
+  Drain();
+  EXPECT_EQ(pictures_.requested.size(), 3u);
+  EXPECT_TRUE(fs::exists(CachePath("b", "C0.cv")));
+  EXPECT_FALSE(fs::exists(CachePath("b", "C1.cv"))) << "999 bytes: a placeholder";
+  EXPECT_EQ(view_.done, 1);
+  EXPECT_EQ(view_.reported.size(), 1u);
+  // One page (6 units) and three pictures of an expected 15 units: 60 %, then ready.
+  ASSERT_GE(view_.captions.size(), 2u);
+  EXPECT_EQ(view_.captions[view_.captions.size() - 2], "Downloading... 60 %");
+  EXPECT_EQ(view_.captions.back(), "Corvantis - Ready");
+  for (const std::string& c : view_.captions) EXPECT_LE(c.size(), std::string("Downloading... 100 %").size()) << c;
+
+  // The album without a cached medium picture gets no large one.
+  search_.StartSearch("The Beatles", false, true);
+  ASSERT_NE(view_.current, nullptr);
+  EXPECT_EQ(view_.current->GetAsin(), "N1");
+  EXPECT_EQ(search_.FetchLargeCover(), 0);
+}
+
+TEST_F(SearchTest, ALargeCoverIsFetchedOnlyWhenTheMediumOneIsCached) {
+  answers_ = [](const std::string&) { return Answer(1, Albums("L", 1, "http://img/")); };
+  search_.StartSearch("The Beatles", false, true);
+  Drain();
+  ASSERT_NE(view_.current, nullptr);
+  pictureBodies_ = [](const std::string&) { return std::string(999, 'L'); };
+  ASSERT_EQ(search_.FetchLargeCover(), 1);
+  Drain();
+  EXPECT_TRUE(fs::exists(CachePath("b", "L0_B.cv"))) << "999 bytes, but a large picture";
+  ASSERT_EQ(view_.largeCovers.size(), 1u);
+  EXPECT_EQ(view_.largeCovers[0], view_.current);
+  EXPECT_EQ(search_.FetchLargeCover(), 0) << "already cached";
+}
+
+TEST_F(SearchTest, ASearchWithoutPictureAddressesEndsAfterItsLastPage) {
+  answers_ = [](const std::string& url) { return Answer(2, Albums("Q" + Page(url), 2)); };
+  search_.StartSearch("The Beatles", false, true);
+  Drain();
+  EXPECT_TRUE(pictures_.requested.empty());
+  EXPECT_EQ(view_.done, 1);
+  EXPECT_EQ(view_.finalSize, 4u);
+  EXPECT_EQ(view_.captions.back(), "Corvantis - Ready");
+}
+
+TEST_F(SearchTest, StopEndsTheSearchThroughTheReadyStepWithTheAlbumsReadSoFar) {
+  answers_ = [](const std::string& url) { return Answer(5, Albums("R" + Page(url), 10, "http://img/")); };
+  search_.StartSearch("The Beatles", false, true);
+  pages_.ServeOne(search_);  // page 1 in, pages 2 to 5 queued
+  pages_.ServeOne(search_);  // page 5 in
+  pages_.SetAbort(true);
+  pictures_.SetAbort(true);
+  Drain();
+  EXPECT_EQ(view_.done, 1);
+  EXPECT_EQ(view_.finalSize, 20u);
+  EXPECT_EQ(pages_.requested.size(), 5u);
+  EXPECT_EQ(view_.captions.back(), "Corvantis - Ready");
+}
+
+TEST_F(SearchTest, OfflineSearchesUseOnlyTheCache) {
+  EXPECT_FALSE(search_.StartSearch("Bjork", false, false));
+  EXPECT_TRUE(pages_.requested.empty());
+  EXPECT_EQ(view_.done, 0);
+  WriteFileBytes(CacheFileName("Bjork", 1), Answer(1, Albums("J", 2)));
+  EXPECT_TRUE(search_.StartSearch("Bjork", true, false));
+  EXPECT_EQ(view_.finalSize, 2u);
+}
+
+}  // namespace
