@@ -110,7 +110,7 @@ bool CCatalogueSearch::OnCataloguePageDone() {
   Progress(kUnitsPerPage);
   if (!pageLoader_.IsIdle()) return false;
 
-  const AlbumList* albums = reader_.GetAlbumList();
+  const CAlbumList* albums = reader_.GetAlbumList();
   if (!albums) return true;
   QueuePictures();
   return false;
@@ -118,7 +118,7 @@ bool CCatalogueSearch::OnCataloguePageDone() {
 
 void CCatalogueSearch::QueuePictures() {
   bool queued = false;
-  for (const CAlbum* album : *reader_.GetAlbumList()) {
+  for (const auto& album : *reader_.GetAlbumList()) {
     const std::string url = album->GetImageUrlMedium();
     if (!url.empty() && pictureLoader_.AddRequest(url, album->GetPictureFileName())) queued = true;
   }

@@ -27,9 +27,9 @@ class ISearchView {
  public:
   virtual ~ISearchView() = default;
   // Albums read so far (none at the start of a search).
-  virtual void SetResults(const AlbumList* albums) = 0;
+  virtual void SetResults(const CAlbumList* albums) = 0;
   // The end of a search: the final list (none when it is empty).
-  virtual void OnSearchDone(const AlbumList* albums) = 0;
+  virtual void OnSearchDone(const CAlbumList* albums) = 0;
   virtual CAlbum* CurrentAlbum() const = 0;
   virtual void ClearCurrentAlbum() = 0;
   virtual bool IsSearching() const = 0;

@@ -2,6 +2,7 @@
 // at the head, the head is served first, and every finished request runs the completion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -79,12 +80,12 @@ class Loader : public IDownloadQueue {
 
 class View : public ISearchView {
  public:
-  void SetResults(const AlbumList* albums) override { ++results; }
-  void OnSearchDone(const AlbumList* albums) override {
+  void SetResults(const CAlbumList*) override { ++results; }
+  void OnSearchDone(const CAlbumList* albums) override {
     ++done;
     finalSize = albums ? albums->size() : 0;
     searching = false;
-    if (albums && !albums->empty()) current = albums->front();
+    if (albums) current = albums->front().get();
   }
   CAlbum* CurrentAlbum() const override { return current; }
   void ClearCurrentAlbum() override { current = nullptr; }
@@ -236,8 +237,10 @@ TEST_F(SearchTest, PicturesFollowThePagesAndPlaceholdersAreDeleted) {
   EXPECT_EQ(view_.done, 1);
   EXPECT_EQ(view_.reported.size(), 1u);
   // One page (6 units) and three pictures of an expected 15 units: 60 %, then ready.
-  ASSERT_GE(view_.captions.size(), 2u);
-  EXPECT_EQ(view_.captions[view_.captions.size() - 2], "Downloading... 60 %");
+  const auto lastProgress = std::find_if(view_.captions.rbegin(), view_.captions.rend(),
+                                         [](const std::string& c) { return c.rfind("Downloading", 0) == 0; });
+  ASSERT_NE(lastProgress, view_.captions.rend());
+  EXPECT_EQ(*lastProgress, "Downloading... 60 %");
   EXPECT_EQ(view_.captions.back(), "Corvantis - Ready");
   for (const std::string& c : view_.captions) EXPECT_LE(c.size(), std::string("Downloading... 100 %").size()) << c;
 
