@@ -38,7 +38,7 @@ std::string CAlbum::At(const std::vector<std::string>& list, int index) {
 std::string CAlbum::PictureFileName(const char* suffix) const {
   // With no key the picture lies directly in the cache folder, as the answer pages of an
   // empty key do.
-  std::string path = "cache";
+  std::string path = CacheFolder();
   path += kCacheDirSeparator;
   if (!m_strArtistKey.empty()) {
     path += MakeFileNameSafe(m_strArtistKey.substr(0, 1));

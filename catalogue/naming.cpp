@@ -88,9 +88,19 @@ std::string MakeFileNameSafe(const std::string& text) {
   return out;
 }
 
+namespace {
+std::string& CacheFolderSetting() {
+  static std::string folder = "cache";
+  return folder;
+}
+}  // namespace
+
+const std::string& CacheFolder() { return CacheFolderSetting(); }
+void SetCacheFolder(const std::string& folder) { CacheFolderSetting() = folder; }
+
 std::string CacheFileName(const std::string& artist, int page) {
   const std::string key = MakeFileNameSafe(MakeArtistKey(artist));
-  std::string path = "cache";
+  std::string path = CacheFolder();
   CreateFolderIfMissing(path);
   if (!key.empty()) {
     path += kCacheDirSeparator;

@@ -23,6 +23,11 @@ std::string EncodeQueryTerm(const std::string& text);
 // The nine characters / \ : * ? " < > | become '_'.
 std::string MakeFileNameSafe(const std::string& text);
 
-// Path of an answer page in the cache ("cache\b\beatles_2.cv"), relative to the current
-// folder; creates the cache folder and the key's subfolder when they are missing.
+// The cache folder: "cache" in the current folder until the program sets it to the one beside
+// itself, so that searches, pictures and "Clear Cache" always use the same folder.
+const std::string& CacheFolder();
+void SetCacheFolder(const std::string& folder);
+
+// Path of an answer page in the cache ("cache\b\beatles_2.cv"); creates the cache folder and
+// the key's subfolder when they are missing.
 std::string CacheFileName(const std::string& artist, int page);

@@ -299,3 +299,22 @@ TEST_F(SearchTest, OfflineSearchesUseOnlyTheCache) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CacheFolder, PagesAndPicturesFollowTheFolderTheProgramSets) {
+  testing_support::TempDir dir;
+  const std::string folder = (dir.path() / "cache").string();
+  SetCacheFolder(folder);
+  const std::string page = CacheFileName("The Beatles", 2);
+  CAlbum album;
+  album.SetArtistKey("beatles");
+  album.SetAsin("B01");
+  const std::string picture = album.GetPictureFileName();
+  SetCacheFolder("cache");
+  EXPECT_EQ(page, folder + kCacheDirSeparator + "b" + kCacheDirSeparator + "beatles_2.cv");
+  EXPECT_TRUE(fs::is_directory(folder + kCacheDirSeparator + "b"));
+  EXPECT_EQ(picture, folder + kCacheDirSeparator + "b" + kCacheDirSeparator + "B01.cv");
+}
+
+}  // namespace
