@@ -1,0 +1,181 @@
+#include "net/downloader.h"
+
+#include <system_error>
+#include <utility>
+
+namespace {
+
+constexpr int kBlockSize = 256;
+
+// Closes an output file; unless its body arrived whole and reached the disk, removes it, so
+// that no empty or cut file is later taken for an answer.
+void CloseOutputFile(std::FILE*& file, const std::string& path, bool complete) {
+  if (!file) return;
+  const bool closed = std::fclose(file) == 0;
+  file = nullptr;
+  if (!(complete && closed)) std::remove(path.c_str());
+}
+
+}  // namespace
+
+CDownloader::CDownloader(IDownloadOwner& owner, int32_t kind, std::unique_ptr<net::IHttpSession> session)
+    : m_owner(owner), m_pSession(std::move(session)), m_nKind(kind) {}
+
+CDownloader::~CDownloader() {
+  std::thread newest;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bClosing = true;
+    m_bAbort = true;
+    newest = std::move(m_worker);
+  }
+  if (newest.joinable()) newest.join();
+  for (Request& request : m_listRequests) CloseOutputFile(request.file, request.path, false);
+  m_listRequests.clear();
+  m_pSession.reset();  // the connection and the root internet object go last
+}
+
+bool CDownloader::AddRequest(const std::string& url, const std::string& filePath) {
+  net::HttpTarget target;
+  if (!net::SplitHttpUrl(url, target)) {
+    m_owner.ShowDownloadMessage("Parse URL Sucked\n");
+    return false;
+  }
+  std::FILE* file = std::fopen(filePath.c_str(), "wb");
+  if (!file) return false;
+  // Blocks go straight to the disk, so a failed write shows at once and a finished file is
+  // complete for whoever opens it next.
+  std::setvbuf(file, nullptr, _IONBF, 0);
+
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto at = m_listRequests.begin();
+  if (m_bRequestSent) ++at;
+  m_listRequests.insert(at, Request{m_nNextId++, std::move(target), m_nKind == kDownloadPictures, filePath, file});
+  return true;
+}
+
+bool CDownloader::Start() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_bWorkerRunning) return true;
+  if (m_listRequests.empty() || m_bClosing) return false;
+  return LaunchWorker();
+}
+
+bool CDownloader::IsIdle() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_listRequests.empty();
+}
+
+std::string CDownloader::CurrentFilePath() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_listRequests.empty() ? std::string() : m_listRequests.front().path;
+}
+
+bool CDownloader::FinishCurrent() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  // While a worker writes the head's file, only that worker may finish it (after the transfer).
+  if (m_listRequests.empty() || m_bTransferring) return false;
+  m_bRequestSent = false;
+  Request& head = m_listRequests.front();
+  // A served request's file is closed already; one never served is still empty.
+  CloseOutputFile(head.file, head.path, false);
+  m_listRequests.pop_front();
+  return true;
+}
+
+// Called with m_mutex held.
+bool CDownloader::LaunchWorker() {
+  std::thread previous = std::move(m_worker);
+  try {
+    m_worker = std::thread(&CDownloader::Serve, this);
+  } catch (const std::system_error&) {
+    m_worker = std::move(previous);
+    m_bWorkerRunning = false;
+    return false;
+  }
+  m_predecessor = std::move(previous);
+  m_bWorkerRunning = true;
+  return true;
+}
+
+void CDownloader::Serve() {
+  std::thread previous;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    previous = std::move(m_predecessor);
+  }
+  // The predecessor's last action was to start this worker; once it has ended no earlier
+  // worker is left.
+  if (previous.joinable()) previous.join();
+
+  Request* served = nullptr;
+  uint64_t servedId = 0;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_bClosing || m_listRequests.empty()) {
+      m_bWorkerRunning = false;
+      return;
+    }
+    served = &m_listRequests.front();
+    servedId = served->id;
+    m_bRequestSent = true;
+    m_bTransferring = true;
+  }
+  const bool complete = !m_bAbort && Transfer(*served);
+  CloseOutputFile(served->file, served->path, complete);
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bTransferring = false;
+    if (m_bClosing) {
+      m_bWorkerRunning = false;
+      return;
+    }
+  }
+  RunCompletion();
+  EndServing(servedId);
+}
+
+bool CDownloader::Transfer(Request& request) {
+  const std::unique_ptr<net::IHttpAnswer> answer = m_pSession->Send(request.target, request.post);
+  if (!answer) return false;
+  if (answer->Status() == 401) {
+    m_owner.ShowDownloadMessage("access denied\n");
+    return false;
+  }
+  char block[kBlockSize];
+  while (!m_bAbort) {
+    const int got = answer->Read(block, kBlockSize);
+    if (got == 0) return true;
+    if (got < 0 || std::fwrite(block, 1, static_cast<size_t>(got), request.file) != static_cast<size_t>(got)) {
+      return false;
+    }
+  }
+  return false;
+}
+
+void CDownloader::RunCompletion() {
+  switch (m_nKind) {
+    case kDownloadPages:
+    case kDownloadPictures:
+      m_owner.OnDownloadDone(*this);
+      break;
+    case kDownloadVersion:
+      m_owner.OnVersionFileDone(*this);
+      break;
+    default:
+      FinishCurrent();
+      break;
+  }
+}
+
+void CDownloader::EndServing(uint64_t servedId) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  // A step that left the served request queued would have it served again and again.
+  for (auto it = m_listRequests.begin(); it != m_listRequests.end(); ++it) {
+    if (it->id != servedId) continue;
+    if (it == m_listRequests.begin()) m_bRequestSent = false;
+    m_listRequests.erase(it);
+    break;
+  }
+  if (m_listRequests.empty() || m_bClosing || !LaunchWorker()) m_bWorkerRunning = false;
+}

@@ -1,0 +1,106 @@
+#pragma once
+// CDownloader fetches addresses over HTTP into files on worker threads. Each downloader keeps
+// one queue of open requests, each with the output file that receives its body; new requests
+// go to the head and the head is served first. One worker thread at a time serves one request
+// and, as its last action, starts its successor while requests remain. Every served request
+// ends in the owner's completion step for the downloader's kind, whatever happened to it.
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "net/http_session.h"
+
+class CDownloader;
+
+// The kind selects the verb and the completion step; it belongs to the downloader.
+enum DownloadKind : int32_t {
+  kDownloadPages = 0,     // GET, OnDownloadDone
+  kDownloadPictures = 1,  // POST with no body, OnDownloadDone
+  kDownloadVersion = 2,   // GET, OnVersionFileDone
+  kDownloadReport = 3,    // GET, the worker finishes the request itself
+};
+
+// What the owner of a downloader provides. The completion steps run on the worker thread; an
+// owner whose steps touch windows hands them to its user-interface thread from there, and must
+// not make them wait for the thread that destroys the downloader. A step reads CurrentFilePath
+// and calls FinishCurrent; it may queue further requests. When the transfer failed, was
+// refused or was stopped, the step still runs and the output file is gone.
+class IDownloadOwner {
+ public:
+  virtual void OnDownloadDone(CDownloader& loader) = 0;
+  virtual void OnVersionFileDone(CDownloader& loader) = 0;
+  // "Parse URL Sucked\n" or "access denied\n", shown with an OK button.
+  virtual void ShowDownloadMessage(const char* text) = 0;
+
+ protected:
+  ~IDownloadOwner() = default;
+};
+
+class CDownloader {
+ public:
+  CDownloader(IDownloadOwner& owner, int32_t kind, std::unique_ptr<net::IHttpSession> session);
+  // Stops the running worker without further completion steps, waits for it (at most the
+  // transfer time-outs), then removes the files of requests that were never finished.
+  virtual ~CDownloader();
+  CDownloader(const CDownloader&) = delete;
+  CDownloader& operator=(const CDownloader&) = delete;
+
+  // Queues the address with its output file, created or truncated now. False, with the queue
+  // unchanged, when the address is not an http:// address ("Parse URL Sucked\n" is shown) or
+  // the file cannot be created. A request added while the head is being transferred goes
+  // right behind it. Does not start a transfer.
+  bool AddRequest(const std::string& url, const std::string& filePath);
+  // Begins a worker unless one is running or the queue is empty; true when a worker runs.
+  bool Start();
+  bool IsIdle() const;
+  // The output file of the head request, or "" when the queue is empty.
+  std::string CurrentFilePath() const;
+  // Closes the head's output file and drops the head; false when the queue is empty or the
+  // head's body is being written. The file of a finished transfer stays on disk; the empty
+  // file of a request never served is removed.
+  bool FinishCurrent();
+
+  int32_t GetKind() const { return m_nKind; }
+  void SetKind(int32_t kind) { m_nKind = kind; }
+  // While set, a worker stops after the current 256-byte block and requests are completed
+  // without being sent, so the queue drains through the completion steps.
+  void SetAbort(bool abort) { m_bAbort = abort; }
+  bool IsAborting() const { return m_bAbort; }
+
+ private:
+  struct Request {
+    uint64_t id;
+    net::HttpTarget target;
+    bool post;
+    std::string path;
+    std::FILE* file;
+  };
+
+  void Serve();
+  bool Transfer(Request& request);
+  void RunCompletion();
+  void EndServing(uint64_t servedId);
+  bool LaunchWorker();
+
+  IDownloadOwner& m_owner;
+  std::unique_ptr<net::IHttpSession> m_pSession;
+  std::atomic<int32_t> m_nKind;
+  std::atomic<bool> m_bAbort{false};
+
+  mutable std::mutex m_mutex;  // guards everything below
+  std::list<Request> m_listRequests;
+  uint64_t m_nNextId = 1;
+  bool m_bRequestSent = false;   // the head is in a worker's hands, up to its completion step
+  bool m_bTransferring = false;  // ... and its body is being written
+  bool m_bWorkerRunning = false;
+  bool m_bClosing = false;
+  // The newest worker; each worker joins its predecessor first, so joining the newest one
+  // means no worker thread is left.
+  std::thread m_worker;
+  std::thread m_predecessor;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// The HTTP client under the download worker, behind one small interface: the worker's queue
+// logic stays portable and is tested natively; WinInet lives in wininet_session_win.cpp.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace net {
+
+// Where one request goes: http://host:port followed by the object (path and query).
+struct HttpTarget {
+  std::string host;
+  uint16_t port = 80;
+  std::string object = "/";
+
+  bool SameServer(const HttpTarget& other) const { return host == other.host && port == other.port; }
+};
+
+// Splits an absolute "http://host[:port][/path][?query]" address. False for any other scheme,
+// a missing host, a port outside 1-65535, user information, spaces or control characters.
+bool SplitHttpUrl(std::string_view url, HttpTarget& target);
+
+// The answer to one request, read in blocks.
+class IHttpAnswer {
+ public:
+  virtual ~IHttpAnswer() = default;
+  virtual int Status() const = 0;
+  // Fills up to `size` bytes and returns how many; 0 once the whole body has arrived; -1 when
+  // the transfer failed (time-out, reset) or the body ended before its announced length.
+  virtual int Read(char* buffer, int size) = 0;
+};
+
+// One per downloader, used by one thread at a time. Answers must be released before it.
+class IHttpSession {
+ public:
+  virtual ~IHttpSession() = default;
+  // Sends one request, GET or POST with an empty body, with the program's agent and headers.
+  // Null when no answer came (refused, time-out, reset).
+  virtual std::unique_ptr<IHttpAnswer> Send(const HttpTarget& target, bool post) = 0;
+};
+
+#ifdef _WIN32
+// WinInet: agent "Corvantis" with the system's preconfigured access; "Accept: */*" and
+// "User-Agent: Corvantis" added when not yet present; nothing written to the system's internet
+// cache; connect, send and receive time-outs of 5000 ms and no connect retries. The connection
+// is kept while consecutive requests go to the same host and port.
+std::unique_ptr<IHttpSession> CreateWinInetSession();
+#endif
+
+}  // namespace net

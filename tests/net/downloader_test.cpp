@@ -1,0 +1,305 @@
+// The worker's queue, kinds, failures and abort, against a scripted session.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "net/downloader.h"
+#include "tests/net/fake_session.h"
+#include "tests/net/recording_owner.h"
+#include "tests/support/test_support.h"
+
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+using net_test::Completion;
+using net_test::FakeSession;
+using net_test::RecordingOwner;
+using net_test::Script;
+using testing_support::ReadFileBytes;
+using testing_support::TempDir;
+
+namespace fs = std::filesystem;
+
+const std::string kBase = "http://catalogue.test:8080";
+
+struct Fixture {
+  explicit Fixture(int32_t kind = kDownloadPages, std::map<std::string, Script> scripts = {}) {
+    auto fake = std::make_unique<FakeSession>(std::move(scripts));
+    session = fake.get();
+    loader = std::make_unique<CDownloader>(owner, kind, std::move(fake));
+  }
+  std::string Queue(const std::string& object, const std::string& name) {
+    const std::string path = dir.File(name);
+    EXPECT_TRUE(loader->AddRequest(kBase + object, path)) << object;
+    return path;
+  }
+
+  TempDir dir;
+  RecordingOwner owner;
+  FakeSession* session;
+  std::unique_ptr<CDownloader> loader;
+};
+
+bool WaitUntilIdle(const CDownloader& loader) {
+  for (int i = 0; i < 6000 && !loader.IsIdle(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return loader.IsIdle();
+}
+
+std::string Large(size_t n) {
+  std::string s(n, '\0');
+  for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>(i * 131 + (i >> 8));
+  return s;
+}
+
+TEST(Downloader, PagesQueuedTogetherArriveNewestFirstEachCompletedOnce) {
+  Fixture f;
+  EXPECT_FALSE(f.loader->Start()) << "nothing queued, no worker";
+  const std::string p2 = f.Queue("/onca/xml3?page=2", "p2.cv");
+  const std::string p3 = f.Queue("/onca/xml3?page=3", "p3.cv");
+  const std::string p4 = f.Queue("/onca/xml3?page=4", "p4.cv");
+  EXPECT_EQ(f.loader->CurrentFilePath(), p4);
+  ASSERT_TRUE(f.loader->Start());
+  ASSERT_TRUE(f.owner.WaitForCompletions(3));
+
+  EXPECT_EQ(f.session->SentObjects(),
+            (std::vector<std::string>{"/onca/xml3?page=4", "/onca/xml3?page=3", "/onca/xml3?page=2"}));
+  const std::vector<Completion> done = f.owner.Completions();
+  ASSERT_EQ(done.size(), 3u);
+  const std::string paths[] = {p4, p3, p2};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(done[i].step, "download");
+    EXPECT_EQ(done[i].path, paths[i]);
+    EXPECT_TRUE(done[i].fileExists);
+  }
+  EXPECT_EQ(ReadFileBytes(p3), "/onca/xml3?page=3");
+  EXPECT_TRUE(f.loader->IsIdle());
+  EXPECT_EQ(f.loader->CurrentFilePath(), "");
+  EXPECT_FALSE(f.loader->FinishCurrent());
+}
+
+TEST(Downloader, KindChoosesVerbAndCompletionStep) {
+  struct Case {
+    int32_t kind;
+    bool post;
+    const char* step;  // nullptr: the worker finishes the request itself
+  };
+  for (const Case& c : {Case{kDownloadPages, false, "download"}, Case{kDownloadPictures, true, "download"},
+                        Case{kDownloadVersion, false, "version"}, Case{kDownloadReport, false, nullptr}}) {
+    SCOPED_TRACE(c.kind);
+    Fixture f(c.kind);
+    const std::string a = f.Queue("/a", "a.cv");
+    const std::string b = f.Queue("/b?x=1", "b.cv");
+    ASSERT_TRUE(f.loader->Start());
+    if (c.step) {
+      ASSERT_TRUE(f.owner.WaitForCompletions(2));
+    }
+    ASSERT_TRUE(WaitUntilIdle(*f.loader));
+
+    const std::vector<net_test::Sent> sent = f.session->SentRequests();
+    ASSERT_EQ(sent.size(), 2u);
+    for (const net_test::Sent& s : sent) {
+      EXPECT_EQ(s.post, c.post);
+      EXPECT_EQ(s.host, "catalogue.test");
+      EXPECT_EQ(s.port, 8080);
+    }
+    f.loader.reset();  // joins the last worker: no step can run after this
+    const std::vector<Completion> done = f.owner.Completions();
+    EXPECT_EQ(done.size(), c.step ? 2u : 0u);
+    for (const Completion& d : done) EXPECT_EQ(d.step, c.step);
+    EXPECT_EQ(ReadFileBytes(a), "/a");
+    EXPECT_EQ(ReadFileBytes(b), "/b?x=1");
+  }
+}
+
+TEST(Downloader, EachRequestGoesToItsOwnHostAndPort) {
+  Fixture f;
+  const std::string path = f.dir.File("x.cv");
+  for (const char* url : {"http://first.test/one", "http://second.test:81/two?q=2", "http://first.test/three"}) {
+    ASSERT_TRUE(f.loader->AddRequest(url, path));
+  }
+  ASSERT_TRUE(f.loader->Start());
+  ASSERT_TRUE(f.owner.WaitForCompletions(3));
+  const std::vector<net_test::Sent> sent = f.session->SentRequests();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[0].host + sent[0].object, "first.test/three");
+  EXPECT_EQ(sent[1].host + ":" + std::to_string(sent[1].port) + sent[1].object, "second.test:81/two?q=2");
+  EXPECT_EQ(sent[2].host + ":" + std::to_string(sent[2].port) + sent[2].object, "first.test:80/one");
+}
+
+TEST(Downloader, AddressThatIsNotHttpIsRefusedWithTheMessage) {
+  Fixture f;
+  const std::string queued = f.Queue("/queued", "queued.cv");
+  for (const char* url : {"", "www.example.com/a", "https://example.com/a", "ftp://example.com/a", "http://",
+                          "http://host:0/a", "http://host:65536/a", "http://host:8o/a", "http://user@host/a",
+                          "http://host/a b"}) {
+    SCOPED_TRACE(url);
+    EXPECT_FALSE(f.loader->AddRequest(url, f.dir.File("other.cv")));
+    EXPECT_FALSE(fs::exists(f.dir.File("other.cv"))) << "no file for a refused address";
+  }
+  EXPECT_EQ(f.owner.Messages(), std::vector<std::string>(10, "Parse URL Sucked\n"));
+  EXPECT_EQ(f.loader->CurrentFilePath(), queued);
+  EXPECT_TRUE(f.loader->FinishCurrent());
+  EXPECT_TRUE(f.loader->IsIdle());
+}
+
+TEST(Downloader, FileThatCannotBeCreatedIsNotQueued) {
+  Fixture f;
+  const std::string queued = f.Queue("/queued", "queued.cv");
+  EXPECT_FALSE(f.loader->AddRequest(kBase + "/x", f.dir.File("missing-folder/x.cv")));
+  EXPECT_FALSE(f.loader->AddRequest(kBase + "/x", f.dir.path().string()));  // a folder
+  EXPECT_TRUE(f.owner.Messages().empty());
+  EXPECT_EQ(f.loader->CurrentFilePath(), queued);
+  ASSERT_TRUE(f.loader->Start());
+  ASSERT_TRUE(f.owner.WaitForCompletions(1));
+  EXPECT_EQ(f.session->SentObjects(), std::vector<std::string>{"/queued"});
+  EXPECT_TRUE(f.loader->IsIdle());
+}
+
+TEST(Downloader, EveryAnswerEndsInItsStepAndOnlyWholeBodiesStay) {
+  struct Case {
+    const char* name;
+    Script script;
+    bool fileStays;
+    std::vector<std::string> messages;
+  };
+  const std::string big = Large(3000);
+  const Case cases[] = {
+      {"whole", {200, big}, true, {}},
+      {"error page", {500, "<html>Internal Server Error</html>"}, true, {}},
+      {"empty", {200, ""}, true, {}},
+      {"refused", {200, "", true}, false, {}},
+      {"cut", {200, big, false, true}, false, {}},
+      {"denied", {401, "Unauthorized"}, false, {"access denied\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(kDownloadPages, {{"/x", c.script}});
+    const std::string path = f.Queue("/x", "x.cv");
+    const std::string next = f.Queue("/next", "next.cv");
+    ASSERT_TRUE(f.loader->Start());
+    ASSERT_TRUE(f.owner.WaitForCompletions(2));
+    const std::vector<Completion> done = f.owner.Completions();
+    EXPECT_EQ(done[0].path, next);
+    EXPECT_EQ(done[1].path, path);
+    EXPECT_EQ(done[1].fileExists, c.fileStays);
+    if (c.fileStays) {
+      EXPECT_EQ(done[1].contents, c.script.body);
+    }
+    EXPECT_EQ(fs::exists(path), c.fileStays);
+    EXPECT_EQ(f.owner.Messages(), c.messages);
+    EXPECT_TRUE(f.loader->IsIdle());
+  }
+}
+
+TEST(Downloader, AbortBeforeStartCompletesEveryRequestWithoutSendingIt) {
+  Fixture f(kDownloadPictures);
+  std::vector<std::string> paths;
+  for (int i = 0; i < 5; ++i) paths.push_back(f.Queue("/p" + std::to_string(i), "p" + std::to_string(i) + ".cv"));
+  f.loader->SetAbort(true);
+  ASSERT_TRUE(f.loader->Start());
+  ASSERT_TRUE(f.owner.WaitForCompletions(5));
+  ASSERT_TRUE(WaitUntilIdle(*f.loader));
+  f.loader.reset();
+  EXPECT_EQ(f.owner.Completions().size(), 5u);
+  for (const std::string& p : paths) EXPECT_FALSE(fs::exists(p)) << p;
+}
+
+TEST(Downloader, AbortDuringATransferStopsItAndDrainsTheQueue) {
+  Script held{200, Large(4000)};
+  held.held = true;
+  Fixture f(kDownloadPages, {{"/held", held}});
+  const std::string later = f.Queue("/later", "later.cv");
+  const std::string first = f.Queue("/held", "held.cv");
+  ASSERT_TRUE(f.loader->Start());
+  ASSERT_TRUE(f.session->WaitUntilHeld());
+  EXPECT_EQ(ReadFileBytes(first).size(), 256u) << "blocks go straight to the file";
+  f.loader->SetAbort(true);
+  f.session->Release();
+  ASSERT_TRUE(f.owner.WaitForCompletions(2));
+  ASSERT_TRUE(WaitUntilIdle(*f.loader));
+  EXPECT_EQ(f.session->SentObjects(), std::vector<std::string>{"/held"});
+  EXPECT_FALSE(fs::exists(first)) << "a stopped transfer leaves no cut file";
+  EXPECT_FALSE(fs::exists(later));
+}
+
+TEST(Downloader, RequestQueuedDuringATransferWaitsBehindIt) {
+  Script held{200, Large(1000)};
+  held.held = true;
+  Fixture f(kDownloadPages, {{"/held", held}});
+  const std::string first = f.Queue("/held", "held.cv");
+  ASSERT_TRUE(f.loader->Start());
+  ASSERT_TRUE(f.session->WaitUntilHeld());
+  const std::string second = f.Queue("/second", "second.cv");
+  EXPECT_EQ(f.loader->CurrentFilePath(), first);
+  EXPECT_FALSE(f.loader->FinishCurrent()) << "the head is being written";
+  f.session->Release();
+  ASSERT_TRUE(f.owner.WaitForCompletions(2));
+  const std::vector<Completion> done = f.owner.Completions();
+  EXPECT_EQ(done[0].path, first);
+  EXPECT_EQ(done[0].contents, held.body);
+  EXPECT_EQ(done[1].path, second);
+  EXPECT_EQ(done[1].contents, "/second");
+}
+
+TEST(Downloader, StepThatLeavesItsRequestQueuedStillDrainsTheQueue) {
+  Fixture f;
+  f.owner.m_bFinishRequests = false;
+  for (int i = 0; i < 3; ++i) f.Queue("/r" + std::to_string(i), "r" + std::to_string(i) + ".cv");
+  ASSERT_TRUE(f.loader->Start());
+  ASSERT_TRUE(f.owner.WaitForCompletions(3));
+  ASSERT_TRUE(WaitUntilIdle(*f.loader));
+  f.loader.reset();
+  EXPECT_EQ(f.owner.Completions().size(), 3u);
+}
+
+TEST(Downloader, DestructionDuringATransferRunsNoStepAndLeavesNoUnfinishedFile) {
+  Script held{200, Large(1000)};
+  held.held = true;
+  Fixture f(kDownloadPages, {{"/held", held}});
+  const std::string waiting = f.Queue("/waiting", "waiting.cv");
+  const std::string first = f.Queue("/held", "held.cv");
+  ASSERT_TRUE(f.loader->Start());
+  ASSERT_TRUE(f.session->WaitUntilHeld());
+  CDownloader* const loader = f.loader.get();
+  std::thread destroy([&] { f.loader.reset(); });
+  // The destructor stops the transfer first and then waits for the worker, which is held.
+  while (!loader->IsAborting()) std::this_thread::yield();
+  f.session->Release();
+  destroy.join();
+  EXPECT_TRUE(f.owner.Completions().empty());
+  EXPECT_FALSE(fs::exists(first));
+  EXPECT_FALSE(fs::exists(waiting));
+}
+
+#ifndef _WIN32
+// A full disk, made real with the file-size limit: the write fails and the queue goes on.
+TEST(Downloader, FailedWriteEndsTheRequestAndTheQueueGoesOn) {
+  Fixture f(kDownloadPages, {{"/big", {200, Large(20000)}}});
+  const std::string small = f.Queue("/small", "small.cv");
+  const std::string big = f.Queue("/big", "big.cv");
+  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  rlimit limited = old;
+  limited.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  ASSERT_TRUE(f.loader->Start());
+  const bool finished = f.owner.WaitForCompletions(2);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  ASSERT_TRUE(finished);
+  const std::vector<Completion> done = f.owner.Completions();
+  EXPECT_EQ(done[0].path, big);
+  EXPECT_FALSE(done[0].fileExists);
+  EXPECT_EQ(done[1].contents, "/small");
+  EXPECT_FALSE(fs::exists(big));
+}
+#endif
+
+}  // namespace
