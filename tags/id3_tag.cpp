@@ -1,0 +1,128 @@
+#include "tags/id3_tag.h"
+
+#include <id3/tag.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <istream>
+
+#include "base/text.h"
+
+namespace {
+
+struct FrameField {
+  ID3_FrameID frame;
+  ID3_FieldID field;
+};
+
+// In the order of TagText.
+constexpr FrameField kRows[kTagTextCount] = {
+    {ID3FID_TRACKNUM, ID3FN_TEXT},  {ID3FID_TITLE, ID3FN_TEXT},      {ID3FID_LEADARTIST, ID3FN_TEXT},
+    {ID3FID_ALBUM, ID3FN_TEXT},     {ID3FID_YEAR, ID3FN_TEXT},       {ID3FID_CONTENTTYPE, ID3FN_TEXT},
+    {ID3FID_COMMENT, ID3FN_TEXT},   {ID3FID_COPYRIGHT, ID3FN_TEXT},  {ID3FID_WWWUSER, ID3FN_URL},
+    {ID3FID_ENCODEDBY, ID3FN_TEXT},
+};
+
+const FrameField& Row(TagText which) { return kRows[static_cast<std::size_t>(which)]; }
+
+// ID3_Tag::Iterator has no virtual destructor, and `delete` through it would release the
+// library's iterator with the wrong size. Its destructor is trivial: releasing the storage
+// is all that is needed.
+struct ReleaseIterator {
+  void operator()(ID3_Tag::Iterator* iterator) const { ::operator delete(static_cast<void*>(iterator)); }
+};
+
+std::string Utf16Text(const ID3_Field& field) {
+  // The library keeps UTF-16 text big-endian, whatever order the file used.
+  const auto* bytes = reinterpret_cast<const unsigned char*>(field.GetRawUnicodeText());
+  if (!bytes) return {};
+  const std::size_t units = std::min(field.Size() / 2, kMaxTextLength);
+  std::u16string wide;
+  for (std::size_t i = 0; i < units; ++i) {
+    const char16_t unit = static_cast<char16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]);
+    if (unit == 0) break;
+    wide += unit;
+  }
+  return text::AnsiFromWide(wide);
+}
+
+void UseLatin1(ID3_Frame& frame) {
+  ID3_Field* encoding = frame.GetField(ID3FN_TEXTENC);
+  if (!encoding || encoding->Get() == static_cast<uint32>(ID3TE_ISO8859_1)) return;
+  encoding->Set(static_cast<uint32>(ID3TE_ISO8859_1));
+  for (ID3_FieldID id : {ID3FN_DESCRIPTION, ID3FN_TEXT}) {
+    if (ID3_Field* field = frame.GetField(id)) field->SetEncoding(ID3TE_ISO8859_1);
+  }
+}
+
+unsigned ReadBigEndian(const unsigned char* p, int count, int bitsPerByte) {
+  unsigned value = 0;
+  for (int i = 0; i < count; ++i) value = value << bitsPerByte | p[i];
+  return value;
+}
+
+}  // namespace
+
+bool HasCompressedDataMetaFrame(std::istream& in) {
+  unsigned char header[10];
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header) || std::memcmp(header, "ID3\x02", 4) != 0) return false;
+  const std::streamoff end = 10 + ReadBigEndian(header + 6, 4, 7);
+  // v2.2 frame headers: a three-letter id and a three-byte size; a zero byte starts the padding.
+  unsigned char frame[6];
+  for (std::streamoff pos = 10; pos + 6 <= end; pos += 6 + ReadBigEndian(frame + 3, 3, 8)) {
+    if (!in.seekg(pos) || !in.read(reinterpret_cast<char*>(frame), sizeof frame) || frame[0] == 0) return false;
+    if (std::memcmp(frame, "CDM", 3) == 0) return true;
+  }
+  return false;
+}
+
+CId3Tag::CId3Tag() : m_pTag(std::make_unique<ID3_Tag>()) {}
+CId3Tag::~CId3Tag() = default;
+
+void CId3Tag::Clear() {
+  m_pTag->Clear();
+  m_bWritable = false;
+}
+
+void CId3Tag::Link(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  m_bWritable = !HasCompressedDataMetaFrame(in);
+  m_pTag->Link(path.c_str(), static_cast<flags_t>(m_bWritable ? ID3TT_ALL : ID3TT_ALL & ~ID3TT_ID3V2));
+}
+
+ID3_Frame* CId3Tag::FirstFrame(TagText which) const {
+  const std::unique_ptr<ID3_Tag::Iterator, ReleaseIterator> frames(m_pTag->CreateIterator());
+  while (ID3_Frame* frame = frames->GetNext()) {
+    if (frame->GetID() == Row(which).frame) return frame;
+  }
+  return nullptr;
+}
+
+std::string CId3Tag::GetText(TagText which) const {
+  const ID3_Frame* frame = FirstFrame(which);
+  const ID3_Field* field = frame ? frame->GetField(Row(which).field) : nullptr;
+  if (!field) return {};
+  if (field->GetEncoding() == ID3TE_UTF16) return Utf16Text(*field);
+  char buffer[kMaxTextLength + 1] = {};
+  field->Get(buffer, sizeof buffer);
+  return std::string(buffer, ::strnlen(buffer, kMaxTextLength));
+}
+
+void CId3Tag::SetText(TagText which, const std::string& text) {
+  const FrameField& row = Row(which);
+  ID3_Frame* frame = FirstFrame(which);
+  if (!frame) {
+    ID3_Frame added(row.frame);
+    if (ID3_Field* field = added.GetField(row.field)) field->Set(text.c_str());
+    m_pTag->AddFrame(added);  // adds a copy
+    return;
+  }
+  ID3_Field* field = frame->GetField(row.field);
+  if (!field) return;
+  UseLatin1(*frame);
+  field->Set(text.c_str());
+}
+
+bool CId3Tag::UpdateV1() { return m_bWritable && (m_pTag->Update(ID3TT_ID3V1) & ID3TT_ID3V1) != 0; }
+bool CId3Tag::UpdateV2() { return m_bWritable && (m_pTag->Update(ID3TT_ID3V2) & ID3TT_ID3V2) != 0; }

@@ -1,0 +1,65 @@
+#pragma once
+// The program's only contact with id3lib: one ID3_Tag, linked to one file at a time.
+//
+// id3lib's traps, and what this class does about them:
+// - ID3_Tag::Find resumes after its last hit, so with two frames of one id (common in real
+//   files) successive calls alternate between them: the frame written would not be the frame
+//   read back. Frames are located here as the first of their id, in tag order.
+// - The char text getter gives nothing for UTF-16 text, and leaves a buffer it fills to the
+//   last byte unterminated; its unicode twin copies twice the text's size (an over-read).
+//   UTF-16 text is taken from the raw text (big-endian) and converted to ANSI; every text is
+//   cut at kMaxTextLength characters.
+// - The char text setter stores bytes unconverted into a UTF-16 field, which the next update
+//   writes out as garbage. A frame is switched to Latin-1 before its text is set.
+// - Update(ID3TT_ID3V2) writes in place only when the new tag has exactly the old tag's size.
+//   The old tag is kept as the size when it has room, unless that leaves 4096 or more bytes
+//   of padding; otherwise the tag is resized and the whole file is copied behind it through a
+//   temporary "<path>.XXXXXX" (Windows build; a mkstemp name natively), which replaces the
+//   file. Update reports failures only as a result without the tag type.
+// - The definition of the ID3v2.2 frame "CDM" lacks its end marker, so parsing such a frame
+//   reads beyond the library's tables. A v2.2 tag holding one is not linked, and the file is
+//   not written (a new tag would be put in front of the unread one).
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "tags/tag_texts.h"
+
+class ID3_Tag;
+class ID3_Frame;
+
+// Texts longer than this are cut (the program's text buffer holds 1024 bytes).
+inline constexpr std::size_t kMaxTextLength = 1023;
+
+class CId3Tag {
+ public:
+  CId3Tag();
+  ~CId3Tag();
+  CId3Tag(const CId3Tag&) = delete;
+  CId3Tag& operator=(const CId3Tag&) = delete;
+
+  // Empties the tag and forgets the file.
+  void Clear();
+  // Reads the tags of both versions of the file at path, merged by the library.
+  void Link(const std::string& path);
+
+  // The text of the row's frame and field; "" when either is missing.
+  std::string GetText(TagText which) const;
+  // Sets the row's field, adding the frame when it is missing; a frame without the field is
+  // left alone.
+  void SetText(TagText which, const std::string& text);
+
+  // Write the version 1 and the version 2 tag into the linked file; false when the library
+  // wrote nothing.
+  bool UpdateV1();
+  bool UpdateV2();
+
+ private:
+  ID3_Frame* FirstFrame(TagText which) const;
+
+  std::unique_ptr<ID3_Tag> m_pTag;
+  bool m_bWritable = false;
+};
+
+// True when the stream, read from a file's start, holds an ID3v2.2 tag with a "CDM" frame.
+bool HasCompressedDataMetaFrame(std::istream& in);

@@ -1,0 +1,101 @@
+#include "tests/tags/mp3_fixture.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace tagtest {
+namespace {
+
+std::string BigEndian32(std::size_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+std::string SyncSafe32(std::size_t v) {
+  return {static_cast<char>(v >> 21 & 0x7F), static_cast<char>(v >> 14 & 0x7F), static_cast<char>(v >> 7 & 0x7F),
+          static_cast<char>(v & 0x7F)};
+}
+
+std::size_t TagSize(const std::string& bytes) {
+  if (bytes.size() < 10 || bytes.compare(0, 3, "ID3") != 0) return 0;
+  std::size_t size = 0;
+  for (int i = 6; i < 10; ++i) size = size << 7 | (static_cast<unsigned char>(bytes[i]) & 0x7F);
+  const bool footer = (bytes[5] & 0x10) != 0 && bytes[3] == 4;
+  return std::min(bytes.size(), 10 + size + (footer ? 10 : 0));
+}
+
+std::string Field(const std::string& text, std::size_t size) {
+  std::string f = text.substr(0, size);
+  f.resize(size, '\0');
+  return f;
+}
+
+}  // namespace
+
+std::string SilentAudio(int frames) {
+  std::string frame(417, '\0');
+  frame.replace(0, 4, "\xFF\xFB\x90\x64", 4);
+  std::string audio;
+  for (int i = 0; i < frames; ++i) audio += frame;
+  return audio;
+}
+
+std::string V23Frame(const std::string& id, const std::string& body) {
+  return id + BigEndian32(body.size()) + std::string(2, '\0') + body;
+}
+
+std::string TextFrame(const std::string& id, const std::string& latin1) {
+  return V23Frame(id, std::string(1, '\0') + latin1);
+}
+
+std::string Utf16TextFrame(const std::string& id, const std::u16string& text) {
+  std::string body("\x01\xFF\xFE", 3);
+  for (char16_t c : text) {
+    body += static_cast<char>(c & 0xFF);
+    body += static_cast<char>(c >> 8);
+  }
+  return V23Frame(id, body);
+}
+
+std::string CommentFrame(const std::string& text, const std::string& description) {
+  return V23Frame("COMM", std::string(1, '\0') + "eng" + description + std::string(1, '\0') + text);
+}
+
+std::string UrlFrame(const std::string& url) { return V23Frame("WXXX", std::string(2, '\0') + url); }
+
+std::string V23Tag(const std::vector<std::string>& frames, std::size_t padding) {
+  std::string body;
+  for (const std::string& f : frames) body += f;
+  body.append(padding, '\0');
+  return std::string("ID3\x03\x00\x00", 6) + SyncSafe32(body.size()) + body;
+}
+
+std::string V22Tag(const std::string& frameBytes) {
+  return std::string("ID3\x02\x00\x00", 6) + SyncSafe32(frameBytes.size()) + frameBytes;
+}
+
+std::string V1Tag(const std::string& title, const std::string& artist, const std::string& album,
+                  const std::string& year, const std::string& comment, int track, int genre) {
+  std::string tag = "TAG" + Field(title, 30) + Field(artist, 30) + Field(album, 30) + Field(year, 4);
+  tag += track > 0 ? Field(comment, 28) + '\0' + static_cast<char>(track) : Field(comment, 30);
+  return tag + static_cast<char>(genre);
+}
+
+Mp3Parts SplitMp3(const std::string& bytes) {
+  Mp3Parts parts;
+  parts.v2 = bytes.substr(0, TagSize(bytes));
+  parts.audio = bytes.substr(parts.v2.size());
+  if (parts.audio.size() >= 128 && parts.audio.compare(parts.audio.size() - 128, 3, "TAG") == 0) {
+    parts.v1 = parts.audio.substr(parts.audio.size() - 128);
+    parts.audio.resize(parts.audio.size() - 128);
+  }
+  return parts;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace tagtest

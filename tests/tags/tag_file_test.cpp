@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "tags/tag_file.h"
+#include "tests/support/test_support.h"
+#include "tests/tags/mp3_fixture.h"
+
+namespace {
+
+using namespace tagtest;
+using testing_support::ReadFileBytes;
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+
+CTagProposal Proposal(const std::vector<std::string>& texts) {
+  CTagProposal p;
+  for (std::size_t i = 0; i < texts.size(); ++i) p.Set(static_cast<TagText>(i), texts[i]);
+  return p;
+}
+
+std::vector<std::string> Texts(const CTagTexts& record) {
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < kTagTextCount; ++i) texts.push_back(record.Get(static_cast<TagText>(i)));
+  return texts;
+}
+
+const std::vector<std::string> kNewTexts = {"3",         "New Title", "New Artist",        "New Album",   "1999",
+                                            "Pop",       "New note",  "(c) New Copyright", "http://new/", "New Encoder"};
+
+// Every frame of both versions, and a version 1 tag that differs from the version 2 texts.
+std::string FullFile() {
+  return V23Tag({TextFrame("TRCK", "7"), TextFrame("TIT2", "Title"), TextFrame("TPE1", "Artist"),
+                 TextFrame("TALB", "Album"), TextFrame("TYER", "2002"), TextFrame("TCON", "(17)Rock"),
+                 CommentFrame("Comment"), TextFrame("TCOP", "Copyright"), UrlFrame("http://old/"),
+                 TextFrame("TENC", "Encoder")},
+                256) +
+         SilentAudio(20) + V1Tag("v1 title", "v1 artist", "v1 album", "1990", "v1 comment", 7, 17);
+}
+
+class TagFileTest : public ::testing::Test {
+ protected:
+  std::string Make(const std::string& bytes, const std::string& name = "song.mp3") {
+    const std::string path = dir_.File(name);
+    WriteFileBytes(path, bytes);
+    return path;
+  }
+  // The texts a fresh tag object reads from the file.
+  static std::vector<std::string> FreshRead(const std::string& path) {
+    CTagFile fresh;
+    fresh.LoadFile(path);
+    return Texts(fresh.GetInfo());
+  }
+  // The write left only the MP3 in the folder, with the audio untouched, and a fresh load reads
+  // exactly the record the write read back.
+  void ExpectCleanWrite(const CTagFile& file, const std::string& before) {
+    EXPECT_EQ(FolderEntries(dir_.path().string()), std::vector<std::string>{"song.mp3"});
+    EXPECT_EQ(SplitMp3(ReadFileBytes(file.GetPath())).audio, SplitMp3(before).audio);
+    EXPECT_EQ(FreshRead(file.GetPath()), Texts(file.GetInfo()));
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(TagFileTest, WithoutAFileNothingIsLoadedAndNothingIsWritten) {
+  for (const std::string& path : {dir_.File("missing.mp3"), dir_.path().string(), std::string()}) {
+    CTagFile file;
+    file.LoadFile(path);
+    EXPECT_FALSE(file.IsLoaded()) << path;
+    EXPECT_EQ(file.GetPath(), "");
+    EXPECT_EQ(Texts(file.GetInfo()), std::vector<std::string>(kTagTextCount));
+    EXPECT_FALSE(file.WriteTag(Proposal(kNewTexts), false));
+    EXPECT_EQ(Texts(file.GetInfo()), std::vector<std::string>(kTagTextCount));
+  }
+  EXPECT_TRUE(FolderEntries(dir_.path().string()).empty());
+}
+
+TEST_F(TagFileTest, ReadsTheTenTextsInOrderWithTheGenreDecoded) {
+  CTagFile file;
+  file.LoadFile(Make(FullFile()));
+  ASSERT_TRUE(file.IsLoaded());
+  EXPECT_EQ(file.GetPath(), dir_.File("song.mp3"));
+  EXPECT_EQ(Texts(file.GetInfo()), (std::vector<std::string>{"7", "Title", "Artist", "Album", "2002", "Rock",
+                                                              "Comment", "Copyright", "http://old/", "Encoder"}));
+  EXPECT_EQ(file.GetInfo().GetFrameText(TagText::kGenre), "(17)Rock");
+}
+
+TEST_F(TagFileTest, AVersion1TagAloneGivesItsFields) {
+  CTagFile file;
+  file.LoadFile(Make(SilentAudio(4) + V1Tag("Title", "Artist", "Album", "1987", "A comment", 5, 40)));
+  EXPECT_EQ(Texts(file.GetInfo()), (std::vector<std::string>{"5", "Title", "Artist", "Album", "1987", "Alt. Rock",
+                                                              "A comment", "", "", ""}));
+}
+
+TEST_F(TagFileTest, ALongTextReadsAsItsFirst1023Characters) {
+  std::string latin1(2000, 'a');
+  std::u16string wide(2000, u'b');
+  for (std::size_t i = 0; i < 2000; ++i) {
+    latin1[i] = static_cast<char>('a' + i % 26);
+    wide[i] = static_cast<char16_t>(u'A' + i % 26);
+  }
+  CTagFile file;
+  file.LoadFile(Make(V23Tag({TextFrame("TIT2", latin1), Utf16TextFrame("TPE1", wide)}, 0) + SilentAudio(2)));
+  EXPECT_EQ(file.GetInfo().Get(TagText::kTitle), latin1.substr(0, 1023));
+  std::string artist;
+  for (std::size_t i = 0; i < 1023; ++i) artist += static_cast<char>('A' + i % 26);
+  EXPECT_EQ(file.GetInfo().Get(TagText::kArtist), artist);
+}
+
+TEST_F(TagFileTest, Utf16TextsAreReadInTheAnsiCodePage) {
+  CTagFile file;
+  file.LoadFile(Make(V23Tag({Utf16TextFrame("TIT2", u"Cr\u00FCe \u20AC"), Utf16TextFrame("TPE1", u"\u767D\u3044")}, 64) +
+                     SilentAudio(2)));
+  EXPECT_EQ(file.GetInfo().Get(TagText::kTitle), "Cr\xFC" "e \x80");
+  EXPECT_EQ(file.GetInfo().Get(TagText::kArtist), "??");
+}
+
+TEST_F(TagFileTest, AFileWithoutTagsGetsEveryFrameInOnePass) {
+  const std::string before = SilentAudio(30);
+  CTagFile file;
+  file.LoadFile(Make(before));
+  ASSERT_TRUE(file.WriteTag(Proposal(kNewTexts), false));
+  EXPECT_EQ(Texts(file.GetInfo()), kNewTexts);
+  ExpectCleanWrite(file, before);
+  const Mp3Parts parts = SplitMp3(ReadFileBytes(file.GetPath()));
+  EXPECT_EQ(parts.v1, V1Tag("New Title", "New Artist", "New Album", "1999", "New note", 3, 255));
+  for (const char* id : {"TALB", "TPE1", "COMM", "TCON", "TIT2", "TRCK", "TYER", "TENC", "WXXX", "TCOP"}) {
+    EXPECT_NE(parts.v2.find(id), std::string::npos) << id;
+  }
+}
+
+TEST_F(TagFileTest, ATagThatFitsIsWrittenInPlaceAndABiggerOneMovesTheAudioIntact) {
+  for (const std::size_t padding : {std::size_t{2000}, std::size_t{0}}) {
+    const std::string before = FullFile();
+    CTagFile file;
+    file.LoadFile(Make(FullFile()));
+    CTagProposal proposal = Proposal(kNewTexts);
+    if (padding == 0) proposal.Set(TagText::kComment, std::string(600, 'c'));
+    ASSERT_TRUE(file.WriteTag(proposal, false));
+    EXPECT_EQ(Texts(file.GetInfo()), Texts(proposal));
+    ExpectCleanWrite(file, before);
+    const std::size_t size = std::filesystem::file_size(file.GetPath());
+    if (padding > 0) {
+      EXPECT_EQ(size, before.size());
+    } else {
+      EXPECT_GT(size, before.size());
+    }
+  }
+}
+
+TEST_F(TagFileTest, Version1OnlyLeavesTheThreeVersion2FramesButUpdatesBothTags) {
+  const std::string before = FullFile();
+  CTagFile file;
+  file.LoadFile(Make(before));
+  ASSERT_TRUE(file.WriteTag(Proposal(kNewTexts), true));
+  EXPECT_EQ(Texts(file.GetInfo()), (std::vector<std::string>{"3", "New Title", "New Artist", "New Album", "1999",
+                                                              "Pop", "New note", "Copyright", "http://old/",
+                                                              "Encoder"}));
+  ExpectCleanWrite(file, before);
+  const Mp3Parts parts = SplitMp3(ReadFileBytes(file.GetPath()));
+  EXPECT_EQ(parts.v1.substr(3, 9), "New Title");
+  EXPECT_NE(parts.v2.find("New Title"), std::string::npos);
+}
+
+TEST_F(TagFileTest, EmptyProposalTextsAreWrittenAsEmptyFrames) {
+  const std::string before = FullFile();
+  CTagFile file;
+  file.LoadFile(Make(before));
+  ASSERT_TRUE(file.WriteTag(CTagProposal(), false));
+  EXPECT_EQ(Texts(file.GetInfo()), std::vector<std::string>(kTagTextCount));
+  ExpectCleanWrite(file, before);
+}
+
+TEST_F(TagFileTest, Utf16FramesAreRewrittenAsReadableText) {
+  const std::string before = V23Tag({Utf16TextFrame("TIT2", u"Old title"), Utf16TextFrame("TPE1", u"Old artist"),
+                                     V23Frame("COMM", std::string("\x01" "eng\xFF\xFE" "d\0\0\0\xFF\xFEo\0l\0d\0", 19))},
+                                    512) +
+                             SilentAudio(8);
+  CTagFile file;
+  file.LoadFile(Make(before));
+  EXPECT_EQ(file.GetInfo().Get(TagText::kTitle), "Old title");
+  EXPECT_EQ(file.GetInfo().Get(TagText::kComment), "old");
+  ASSERT_TRUE(file.WriteTag(Proposal(kNewTexts), false));
+  EXPECT_EQ(Texts(file.GetInfo()), kNewTexts);
+  ExpectCleanWrite(file, before);
+  EXPECT_NE(SplitMp3(ReadFileBytes(file.GetPath())).v2.find(TextFrame("TIT2", "New Title")), std::string::npos);
+}
+
+TEST_F(TagFileTest, OfTwoFramesWithOneIdTheFirstIsReadAndWritten) {
+  const std::string before =
+      V23Tag({TextFrame("TPE1", "First"), TextFrame("TIT2", "Title"), TextFrame("TPE1", "Second")}, 512) + SilentAudio(4);
+  CTagFile file;
+  file.LoadFile(Make(before));
+  EXPECT_EQ(file.GetInfo().Get(TagText::kArtist), "First");
+  ASSERT_TRUE(file.WriteTag(Proposal(kNewTexts), false));
+  EXPECT_EQ(file.GetInfo().Get(TagText::kArtist), "New Artist");
+  ExpectCleanWrite(file, before);
+  const std::string v2 = SplitMp3(ReadFileBytes(file.GetPath())).v2;
+  EXPECT_LT(v2.find(TextFrame("TPE1", "New Artist")), v2.find(TextFrame("TPE1", "Second")));
+}
+
+TEST_F(TagFileTest, AFileThatCannotBeWrittenReportsFailure) {
+  CTagFile file;
+  file.LoadFile(Make(FullFile()));
+  // A folder now stands where the file was: nothing can open it for writing, whatever the rights.
+  std::filesystem::remove(file.GetPath());
+  std::filesystem::create_directory(file.GetPath());
+  EXPECT_FALSE(file.WriteTag(Proposal(kNewTexts), false));
+  EXPECT_TRUE(std::filesystem::is_directory(file.GetPath()));
+  EXPECT_EQ(FolderEntries(dir_.path().string()), std::vector<std::string>{"song.mp3"});
+}
+
+TEST_F(TagFileTest, AStaleTemporaryFileIsRemovedWithoutReplacingTheMp3) {
+  const std::string before = FullFile();
+  CTagFile file;
+  file.LoadFile(Make(before));
+  WriteFileBytes(file.GetPath() + ".XXXXXX", "stale");
+  ASSERT_TRUE(file.WriteTag(Proposal(kNewTexts), false));
+  ExpectCleanWrite(file, before);
+  EXPECT_EQ(Texts(file.GetInfo()), kNewTexts);
+}
+
+TEST_F(TagFileTest, ALeftoverTakesTheMp3sPlaceOnlyWhenTheMp3IsGone) {
+  struct Case {
+    bool mp3;
+    bool leftover;
+    bool result;
+    std::string after;
+  };
+  for (const Case& c : {Case{true, true, false, "mp3"}, Case{false, true, true, "leftover"}, Case{true, false, true, "mp3"},
+                        Case{false, false, true, ""}}) {
+    TempDir dir;
+    const std::string path = dir.File("a.mp3");
+    if (c.mp3) WriteFileBytes(path, "mp3");
+    if (c.leftover) WriteFileBytes(path + ".XXXXXX", "leftover");
+    EXPECT_EQ(CleanUpLeftover(path), c.result);
+    EXPECT_EQ(ReadFileBytes(path), c.after);
+    EXPECT_FALSE(std::filesystem::exists(path + ".XXXXXX"));
+  }
+}
+
+TEST(CompressedDataMetaFrame, IsFoundOnlyInAVersion22Tag) {
+  const std::string cdm = std::string("CDM\0\0\x04", 6) + "zzzz";
+  const std::string title = std::string("TT2\0\0\x03\0ab", 9);
+  struct Case {
+    std::string bytes;
+    bool found;
+  };
+  for (const Case& c : {Case{V22Tag(title + cdm), true}, Case{V22Tag(cdm), true}, Case{V22Tag(title), false},
+                        Case{V22Tag(title + std::string(8, '\0') + cdm), false},
+                        Case{V22Tag(std::string("TT2\x7F\xFF\xFF", 6) + cdm), false},
+                        Case{V23Tag({V23Frame("CDM ", "x")}, 0), false}, Case{"ID3\x02", false}, Case{"", false}}) {
+    std::istringstream in(c.bytes);
+    EXPECT_EQ(HasCompressedDataMetaFrame(in), c.found) << c.bytes;
+  }
+}
+
+TEST_F(TagFileTest, AVersion22TagWithACompressedDataMetaFrameIsNeitherReadNorWritten) {
+  const std::string before = V22Tag(std::string("TT2\0\0\x06", 6) + std::string("\0Title", 6) +
+                                    std::string("CDM\0\0\x04", 6) + "zzzz") +
+                             SilentAudio(4) + V1Tag("v1 title", "", "", "", "", 0, 255);
+  CTagFile file;
+  file.LoadFile(Make(before));
+  ASSERT_TRUE(file.IsLoaded());
+  EXPECT_EQ(file.GetInfo().Get(TagText::kTitle), "v1 title");
+  EXPECT_FALSE(file.WriteTag(Proposal(kNewTexts), false));
+  EXPECT_EQ(ReadFileBytes(file.GetPath()), before);
+}
+
+}  // namespace
