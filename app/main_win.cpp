@@ -1,32 +1,13 @@
 #include <windows.h>
 
-namespace {
+#include <cstdlib>
+#include <string>
+#include <vector>
 
-LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
-  }
-  return DefWindowProcA(hwnd, msg, wp, lp);
-}
+#include "app/corvantis_app.h"
 
-}  // namespace
-
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = MainProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = "CorvantisMain";
-  RegisterClassA(&wc);
-  HWND hwnd = CreateWindowA("CorvantisMain", "Corvantis - Ready", WS_OVERLAPPEDWINDOW, 100, 100, 420, 520,
-                            nullptr, nullptr, instance, nullptr);
-  ShowWindow(hwnd, show);
-  MSG m;
-  while (GetMessageA(&m, nullptr, 0, 0) > 0) {
-    TranslateMessage(&m);
-    DispatchMessageA(&m);
-  }
-  return static_cast<int>(m.wParam);
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  CCorvantisApp app;
+  app.SetArguments(std::vector<std::string>(__argv + 1, __argv + __argc));
+  return app.Run();
 }

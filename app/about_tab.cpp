@@ -1,0 +1,20 @@
+#include "app/about_tab.h"
+
+#include "wnd/app.h"
+
+std::string CAboutTab::WebSiteAddress() {
+  wnd::App* app = wnd::App::Current();
+  return app ? app->GetProfileString("Settings", "WebSite", kDefaultWebSite) : kDefaultWebSite;
+}
+
+const wnd::MessageMap* CAboutTab::GetMessageMap() const {
+  static const wnd::MessageMap map(Page::GetMessageMap(), {
+                                                              wnd::OnCommand<&CAboutTab::OnVisitWebsite>(IDC_ABOUT_WEBSITE),
+                                                              wnd::OnCommand<&CAboutTab::OnHelp>(IDC_ABOUT_HELP),
+                                                          });
+  return &map;
+}
+
+void CAboutTab::OnVisitWebsite() { wnd::ShellOpen(WebSiteAddress()); }
+
+void CAboutTab::OnHelp() { wnd::ShowMessage("To launch help press F1", MB_OK | MB_ICONINFORMATION); }

@@ -1,0 +1,125 @@
+#include "app/com_server.h"
+
+#include <atomic>
+#include <new>
+
+#include "app/registrar.h"
+#include "base/text.h"
+#include "corvantis_idl.h"
+#include "res/resource.h"
+#include "wnd/app.h"
+
+namespace {
+
+constexpr char kAppId[] = "{E0994E4C-B495-40C0-A8E3-ADBC585E62F0}";
+
+// Objects alive plus server locks; the thread to end when it drops to 0 (if any).
+std::atomic<long> users{0};
+std::atomic<DWORD> quitThread{0};
+
+void AddUser() { ++users; }
+
+void ReleaseUser() {
+  if (--users == 0) {
+    if (const DWORD thread = quitThread.load()) PostThreadMessageA(thread, WM_QUIT, 0, 0);
+  }
+}
+
+class AnAtl final : public IanAtl {
+ public:
+  AnAtl() { AddUser(); }
+  ~AnAtl() { ReleaseUser(); }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IanAtl)) {
+      *out = nullptr;
+      return E_NOINTERFACE;
+    }
+    *out = static_cast<IanAtl*>(this);
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const LONG left = InterlockedDecrement(&refs_);
+    if (left == 0) delete this;
+    return static_cast<ULONG>(left);
+  }
+
+ private:
+  LONG refs_ = 1;
+};
+
+// One class object for the life of the process: its reference count means nothing.
+class Factory final : public IClassFactory {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    if (!IsEqualIID(iid, IID_IUnknown) && !IsEqualIID(iid, IID_IClassFactory)) {
+      *out = nullptr;
+      return E_NOINTERFACE;
+    }
+    *out = static_cast<IClassFactory*>(this);
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (outer) return CLASS_E_NOAGGREGATION;
+    auto* object = new (std::nothrow) AnAtl;
+    if (!object) return E_OUTOFMEMORY;
+    const HRESULT result = object->QueryInterface(iid, out);
+    object->Release();
+    return result;
+  }
+  HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
+    lock ? AddUser() : ReleaseUser();
+    return S_OK;
+  }
+};
+
+Factory factory;
+
+std::string GuidText(REFGUID guid) {
+  wchar_t wide[40];
+  const int length = StringFromGUID2(guid, wide, 40);
+  return text::AnsiFromWide(std::u16string_view(reinterpret_cast<const char16_t*>(wide), length > 0 ? length - 1 : 0));
+}
+
+}  // namespace
+
+bool ComServer::RegisterClassObjects() {
+  return SUCCEEDED(
+      CoRegisterClassObject(CLSID_anAtl, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie_));
+}
+
+void ComServer::RevokeClassObjects() {
+  if (cookie_ == 0) return;
+  CoRevokeClassObject(cookie_);
+  cookie_ = 0;
+}
+
+void ComServer::EndWhenUnused(DWORD threadId) { quitThread = threadId; }
+
+bool ComServer::UpdateRegistration(bool install) {
+  const std::string module = wnd::ModulePath();
+  const Registrar registrar({{"MODULE", ServerCommand(module)},
+                             {"APPID", kAppId},
+                             {"CLSID", GuidText(CLSID_anAtl)},
+                             {"LIBID", GuidText(LIBID_corvantisLib)}});
+  if (install) {
+    return registrar.RunResource(IDR_APPID_SCRIPT, true) && registrar.RunResource(IDR_CLASS_SCRIPT, true) &&
+           RegisterTypeLibrary(module);
+  }
+  const bool appId = registrar.RunResource(IDR_APPID_SCRIPT, false);
+  const bool server = registrar.RunResource(IDR_CLASS_SCRIPT, false);
+  return UnregisterTypeLibrary(module) && appId && server;
+}
+
+std::string ServerCommand(const std::string& modulePath) {
+  return modulePath.find(' ') == std::string::npos ? modulePath : "\"" + modulePath + "\"";
+}

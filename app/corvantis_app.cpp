@@ -1,0 +1,112 @@
+#include "app/corvantis_app.h"
+
+#include <commctrl.h>
+#include <ole2.h>
+
+#include <new>
+
+#include "app/about_tab.h"
+#include "app/albums_tab.h"
+#include "app/all_tabs.h"
+#include "app/command_line.h"
+#include "app/cover_tab.h"
+#include "app/id3_tab.h"
+#include "app/pref_tab.h"
+#include "app/reviews_tab.h"
+#include "res/resource.h"
+
+static_assert(ID_APP_EXIT == wnd::kAppExitCommand, "menus carry the platform's exit command");
+
+namespace {
+
+constexpr char kSettingsRoot[] = "Holmvik";
+constexpr char kReadyCaption[] = "Corvantis - Ready";
+
+std::string LoadResourceString(UINT id) {
+  char text[256];
+  const int length = LoadStringA(GetModuleHandleA(nullptr), id, text, sizeof text);
+  return std::string(text, static_cast<size_t>(length > 0 ? length : 0));
+}
+
+}  // namespace
+
+CCorvantisApp::OleSession::~OleSession() {
+  if (active) OleUninitialize();
+}
+
+CCorvantisApp::CCorvantisApp() : m_strHelpFile(wnd::ModulePath()) {
+  SetTitle(LoadResourceString(IDS_APP_TITLE));
+  const size_t dot = m_strHelpFile.find_last_of('.');
+  const size_t folder = m_strHelpFile.find_last_of('\\');
+  if (dot != std::string::npos && (folder == std::string::npos || dot > folder)) m_strHelpFile.resize(dot);
+  m_strHelpFile += ".chm";
+}
+
+// The pages go after the window that shows them, in this order.
+CCorvantisApp::~CCorvantisApp() {
+  m_pSheet.reset();
+  m_pAlbums.reset();
+  m_pCover.reset();
+  m_pReviews.reset();
+  m_pId3.reset();
+  m_pPrefs.reset();
+  m_pAbout.reset();
+}
+
+bool CCorvantisApp::InitInstance() {
+  // The mutex stays owned for the life of the process.
+  const HANDLE mutex = CreateMutexA(nullptr, TRUE, wnd::ModuleBaseName().c_str());
+  const bool running = GetLastError() == ERROR_ALREADY_EXISTS;
+  m_mutex.reset(mutex);
+  if (running) {
+    wnd::ShowMessage(kAlreadyRunning, MB_OK | MB_ICONINFORMATION);
+    return false;
+  }
+
+  m_ole.active = SUCCEEDED(OleInitialize(nullptr));
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+
+  const CommandLineInfo command = ParseCommandLine(arguments());
+  if (!m_server.RegisterClassObjects()) return false;
+  if (command.embedding || command.automation) {
+    ComServer::EndWhenUnused(GetCurrentThreadId());
+    return true;
+  }
+  if (command.action != CommandLineInfo::Action::kRun) {
+    if (!ComServer::UpdateRegistration(command.action == CommandLineInfo::Action::kRegister)) SetExitCode(1);
+    return false;
+  }
+
+  SetRegistryKey(kSettingsRoot);
+
+  // A failed allocation leaves a null pointer, which is passed on as it is.
+  m_pPrefs.reset(new (std::nothrow) CPrefTab());
+  m_pSheet.reset(new (std::nothrow) CAllTabs(kReadyCaption, m_pPrefs.get(), nullptr, 0));
+  m_pCover.reset(new (std::nothrow) CCoverTab(m_pPrefs.get(), m_pSheet.get()));
+  m_pReviews.reset(new (std::nothrow) CReviewsTab());
+  m_pId3.reset(new (std::nothrow) CID3Tab(m_pPrefs.get()));
+  m_pAlbums.reset(new (std::nothrow)
+                      CAlbumsTab(m_pSheet.get(), m_pCover.get(), m_pReviews.get(), m_pPrefs.get(), m_pId3.get()));
+  if (m_pId3) m_pId3->SetAlbumsTab(m_pAlbums.get());
+  m_pAbout.reset(new (std::nothrow) CAboutTab(m_pPrefs.get()));
+  if (!m_pSheet) return false;
+
+  m_pSheet->AddPage(m_pAlbums.get());
+  m_pSheet->AddPage(m_pCover.get());
+  m_pSheet->AddPage(m_pReviews.get());
+  m_pSheet->AddPage(m_pId3.get());
+  m_pSheet->AddPage(m_pPrefs.get());
+  m_pSheet->AddPage(m_pAbout.get());
+  m_pSheet->SetActivePage(0);
+  m_pSheet->SetAlbumsTab(m_pAlbums.get());
+
+  SetMainWindow(m_pSheet.get());
+  // Without its window the program would wait unseen and keep every later start out.
+  return m_pSheet->Create();
+}
+
+int CCorvantisApp::ExitInstance() {
+  m_server.RevokeClassObjects();
+  return App::ExitInstance();
+}

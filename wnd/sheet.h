@@ -1,0 +1,65 @@
+#pragma once
+// A modeless property sheet and its pages, each page on a dialog template of the
+// program's resources. The sheet does not own its pages.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "wnd/dialog.h"
+
+namespace wnd {
+
+class Page : public DialogBase {
+ public:
+  // The tab shows the template's caption.
+  explicit Page(UINT templateId) : templateId_(templateId) {}
+  PROPSHEETPAGEA Describe();
+
+ private:
+  static INT_PTR CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) noexcept;
+  UINT templateId_;
+};
+
+class Sheet : public Window {
+ public:
+  Sheet(std::string caption, HWND parent, int startPage)
+      : caption_(std::move(caption)), parent_(parent), startPage_(startPage) {}
+
+  // Null pages are skipped.
+  void AddPage(Page* page);
+  int GetPageCount() const { return static_cast<int>(pages_.size()); }
+  Page* GetPage(int index) const;
+  // Before creation: the page shown first. After: activates that page.
+  bool SetActivePage(int index);
+  int GetActiveIndex() const;
+  HWND GetTabControl() const;
+
+  // A modeless sheet with the default style and no OK, Cancel, Apply or Help buttons.
+  bool Create();
+  // Dialog keys for the sheet and its active page.
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+ protected:
+  const MessageMap* GetMessageMap() const override;
+  // The system's initialisation of the sheet and its first page, then the buttons are
+  // taken away; the system's result.
+  virtual BOOL OnInitDialog();
+
+ private:
+  static int CALLBACK Callback(HWND hwnd, UINT message, LPARAM lp) noexcept;
+  LRESULT OnInitDialogMessage(WPARAM, LPARAM) { return OnInitDialog(); }
+  LRESULT OnClose(WPARAM, LPARAM);
+  // Enter and Escape would end a modeless sheet's pages while the window stays.
+  void OnDialogButton() {}
+  void RemoveButtons();
+
+  std::string caption_;
+  HWND parent_;
+  int startPage_;
+  std::vector<Page*> pages_;
+};
+
+}  // namespace wnd
