@@ -20,10 +20,34 @@ constexpr std::array<std::string_view, kTagCount> kTagText = {
     "<ImageUrlMedium>", "<ImageUrlLarge>", "<OurPrice>", "<UsedPrice>", "<Track>", "<BrowseName>",
     "<AvgCustomerRating>", "<Rating>", "<Summary>", "<Comment>"};
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != kNone; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
+// ASCII bytes are the same in UTF-8 and in the code page, and a UTF-8 sequence is made of
+// bytes above 127 only: converting just those runs gives the same text, several times faster
+// on answers that are nearly all ASCII.
+std::string AnsiFromUtf8Answer(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  const auto isAscii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+  for (size_t i = 0; i < utf8.size();) {
+    size_t j = i;
+    while (j < utf8.size() && isAscii(utf8[j])) ++j;
+    out.append(utf8, i, j - i);
+    for (i = j; i < utf8.size() && !isAscii(utf8[i]);) ++i;
+    if (i > j) out += text::AnsiFromUtf8(utf8.substr(j, i - j));
   }
+  return out;
+}
+
+// One pass into a new string: replacing in place would move the rest of the page once for
+// every entity, and review texts hold hundreds of them.
+std::string ReplaceAll(const std::string& text, std::string_view from, std::string_view to) {
+  std::string out;
+  out.reserve(text.size());
+  size_t done = 0;
+  for (size_t at = text.find(from); at != kNone; at = text.find(from, done)) {
+    out.append(text, done, at - done).append(to);
+    done = at + from.size();
+  }
+  return out.append(text, done, kNone);
 }
 
 // As the C library's atoi, but saturating instead of overflowing.
@@ -133,10 +157,8 @@ bool CAmazonXml::LoadAnswerFile(const std::string& path) {
 }
 
 void CAmazonXml::LoadAnswer(std::string_view utf8) {
-  m_strText = text::AnsiFromUtf8(utf8);
-  ReplaceAll(m_strText, "&lt;P>", "\r\n\r\n");
-  ReplaceAll(m_strText, "&lt;BR>", "\r\n");
-  ReplaceAll(m_strText, "&amp;", "&");
+  m_strText = ReplaceAll(ReplaceAll(ReplaceAll(AnsiFromUtf8Answer(utf8), "&lt;P>", "\r\n\r\n"), "&lt;BR>", "\r\n"),
+                         "&amp;", "&");
   // An XML answer starts with its declaration, "<?xml"; anything else is a server error page.
   const bool isXml = m_strText.size() >= 2 && m_strText[1] == '?';
   if (!isXml && m_nRetries > 0) {

@@ -29,7 +29,12 @@ std::string CutAtFeaturing(const std::string& lower) {
   return cut == std::string::npos ? lower : lower.substr(0, cut);
 }
 
-void AppendPercent(std::string& out, char c) {
+// Letters and digits as they are, every other byte as "%" and two upper-case hex digits.
+void AppendEncoded(std::string& out, char c) {
+  if (IsLowerAlnum(c)) {
+    out += c;
+    return;
+  }
   char hex[4];
   std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
   out += hex;
@@ -56,24 +61,14 @@ std::string EncodeArtistQuery(const std::string& name) {
       default: break;
     }
     if ((c == '(' || c == '[') && !out.empty()) break;
-    if (IsLowerAlnum(c)) {
-      out += c;
-    } else {
-      AppendPercent(out, c);
-    }
+    AppendEncoded(out, c);
   }
   return out;
 }
 
 std::string EncodeQueryTerm(const std::string& text) {
   std::string out;
-  for (char c : CutAtFeaturing(LowerAscii(text))) {
-    if (IsLowerAlnum(c)) {
-      out += c;
-    } else {
-      AppendPercent(out, c);
-    }
-  }
+  for (char c : CutAtFeaturing(LowerAscii(text))) AppendEncoded(out, c);
   return out;
 }
 

@@ -4,6 +4,7 @@
 #   build/native  portable libraries and their tests
 #   build/asan    the same under AddressSanitizer and UBSan
 #   build/win     corvantis.exe, the stand-ins and the Windows tests (MinGW-w64, run under Wine)
+#   build/fuzz    the fuzz targets (clang, libFuzzer, AddressSanitizer and UBSan)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -22,6 +23,7 @@ configure() {
 configure build/native
 configure build/asan -DCORVANTIS_SANITIZE=ON
 configure build/win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+CC=clang CXX=clang++ configure build/fuzz -DCORVANTIS_FUZZ=ON -DCORVANTIS_SANITIZE=ON
 for dir in "$@"; do
   cmake --build "build/$dir" -j"$jobs"
 done

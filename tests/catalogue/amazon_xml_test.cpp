@@ -5,6 +5,7 @@
 #include <climits>
 #include <vector>
 
+#include "tests/catalogue/reader_albums.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -21,14 +22,6 @@ std::string Page(const std::string& records, const std::string& totalPages = "1"
 std::string Record(const std::string& asin, const std::string& rest = "") {
   return "<Details url=\"http://store/" + asin + "\"><Asin>" + asin + "</Asin><ProductName>Title " + asin +
          "</ProductName><Artists><Artist>Artist " + asin + "</Artist></Artists>" + rest + "</Details>\n";
-}
-
-std::vector<const CAlbum*> Albums(const CAmazonXml& reader) {
-  std::vector<const CAlbum*> out;
-  if (const CAlbumList* list = reader.GetAlbumList()) {
-    for (const auto& album : *list) out.push_back(album.get());
-  }
-  return out;
 }
 
 std::vector<std::string> Asins(const CAmazonXml& reader) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalogue/amazon_xml.h"
+#include "tests/catalogue/reader_albums.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -17,14 +18,6 @@ std::string Answer(const std::string& name) { return SharedTestData("catalogue-v
 #define REQUIRE_ANSWER(path, name)                                                   \
   const std::string path = Answer(name);                                             \
   if (path.empty()) GTEST_SKIP() << "shared test data absent: catalogue-v3/" << name
-
-std::vector<const CAlbum*> Albums(const CAmazonXml& reader) {
-  std::vector<const CAlbum*> out;
-  if (const CAlbumList* list = reader.GetAlbumList()) {
-    for (const auto& album : *list) out.push_back(album.get());
-  }
-  return out;
-}
 
 struct Expected {
   const char* asin;
