@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, kTagCount> kTagText = {
     "<AvgCustomerRating>", "<Rating>", "<Summary>", "<Comment>"};
 
 // ASCII bytes are the same in UTF-8 and in the code page, and a UTF-8 sequence is made of
-// bytes above 127 only: converting just those runs gives the same text, several times faster
+// bytes above 127 only: converting just those runs gives the same text, more than twice as fast
 // on answers that are nearly all ASCII.
 std::string AnsiFromUtf8Answer(std::string_view utf8) {
   std::string out;
