@@ -1,4 +1,5 @@
-// Windows build: the system's ANSI code page.
+// Windows build: the system's ANSI code page. No best-fit mapping: a character the code page
+// lacks becomes '?', never a look-alike ("\u0100" is not "A").
 #include <windows.h>
 
 #include "base/text.h"
@@ -9,9 +10,9 @@ std::string AnsiFromWide(std::u16string_view wide) {
   if (wide.empty()) return {};
   const auto* src = reinterpret_cast<const wchar_t*>(wide.data());
   const int n = static_cast<int>(wide.size());
-  const int len = WideCharToMultiByte(CP_ACP, 0, src, n, nullptr, 0, "?", nullptr);
+  const int len = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, src, n, nullptr, 0, "?", nullptr);
   std::string out(static_cast<size_t>(len), '\0');
-  WideCharToMultiByte(CP_ACP, 0, src, n, out.data(), len, "?", nullptr);
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, src, n, out.data(), len, "?", nullptr);
   return out;
 }
 

@@ -29,4 +29,11 @@ TEST(Files, ReplaceFileContentsFailsWithoutTouchingTheOldFileWhenTheTemporaryCan
   EXPECT_EQ(ReadFileBytes(path), "old");
 }
 
+TEST(Files, ReadWholeFileRefusesFoldersAndMissingFiles) {
+  TempDir dir;
+  std::string bytes;
+  EXPECT_FALSE(files::ReadWholeFile(dir.path().string(), bytes));
+  EXPECT_FALSE(files::ReadWholeFile(dir.File("missing"), bytes));
+}
+
 }  // namespace

@@ -13,7 +13,8 @@ TEST(Text, Utf8ToAnsiMapsCodePage1252AndReplacesTheRest) {
       {"\xE2\x82\xAC 5", "\x80 5"},               // the euro sign sits at 0x80
       {"Motorhead \xE2\x80\x93 Ace", "Motorhead \x96 Ace"},
       {"\xD0\x96", "?"},                          // Cyrillic: not in the code page
-      {"\xF0\x9F\x8E\xB5!", "??!"},               // outside the BMP: a '?' for each UTF-16 half
+      {"\xC4\x80", "?"},                          // no look-alike: U+0100 is not "A"
+      {"\xF0\x9F\x8E\xB5!", "?\?!"},              // outside the BMP: a '?' for each UTF-16 half
       {"a\xC3", "a?"},                            // cut sequence
       {"\xC0\xAF", "??"},                         // overlong form
       {"plain", "plain"},
