@@ -1,6 +1,7 @@
 // WinInet behind the download worker. Traps worth knowing:
-// - Without time-outs a silent server holds a request for minutes. Wine copies the root
-//   handle's time-outs into each connection and Windows reads them per handle, so both get them.
+// - Without time-outs a silent server holds a request for minutes. Wine takes them from the
+//   connection handle (set on the root handle alone they have no effect there); Windows
+//   hands them down from the root handle. Both handles get them.
 // - Wine reports a refused connection as 12029 at once, a server that never answers as 12030
 //   after the receive time-out and a stalled body as 10060; none of them is examined here:
 //   every failure is simply "no answer" or a failed read.

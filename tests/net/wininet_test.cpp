@@ -1,0 +1,246 @@
+// The worker over WinInet, under Wine, against the stand-in catalogue servers that CTest starts
+// on loopback (tools/catalogue-server). Each test marks its requests with "case=<name>" so that
+// it finds them in the servers' request logs.
+#include <winsock2.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#include "net/downloader.h"
+#include "tests/net/recording_owner.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using net_test::Completion;
+using net_test::RecordingOwner;
+using testing_support::ReadFileBytes;
+using testing_support::TempDir;
+
+namespace fs = std::filesystem;
+
+const std::string kQuery = "/onca/xml3?t=corvantis03-20&dev-t=XBRW7TT3QHNMU&f=xml&mode=music&type=heavy&";
+
+struct StandIn {
+  std::string state;  // the folder the fixture keeps the server's files in
+  std::string base;   // "http://127.0.0.1:<port>"
+
+  explicit StandIn(const char* name) : state(std::string(STAND_IN_STATE) + "/" + name) {
+    std::ifstream in(state + "/port");
+    int port = 0;
+    in >> port;
+    EXPECT_GT(port, 0) << "no stand-in server; it is started by the CTest fixture";
+    base = "http://127.0.0.1:" + std::to_string(port);
+  }
+
+  // The logged requests (verb, target, then the headers, tab-separated) of one case.
+  std::vector<std::vector<std::string>> Requests(const std::string& caseName) const {
+    std::istringstream log(ReadFileBytes(state + "/requests.log"));
+    std::vector<std::vector<std::string>> found;
+    for (std::string line; std::getline(log, line);) {
+      if (line.find("case=" + caseName + "\t") == std::string::npos &&
+          line.find("case=" + caseName + "&") == std::string::npos) {
+        continue;
+      }
+      std::vector<std::string> fields;
+      std::istringstream parts(line);
+      for (std::string field; std::getline(parts, field, '\t');) fields.push_back(field);
+      found.push_back(fields);
+    }
+    return found;
+  }
+};
+
+const StandIn& First() {
+  static const StandIn s("catalogue-server");
+  return s;
+}
+
+struct Fixture {
+  explicit Fixture(int32_t kind = kDownloadPages)
+      : loader(std::make_unique<CDownloader>(owner, kind, net::CreateWinInetSession())) {}
+  std::string Queue(const std::string& url, const std::string& name) {
+    const std::string path = dir.File(name);
+    EXPECT_TRUE(loader->AddRequest(url, path)) << url;
+    return path;
+  }
+
+  TempDir dir;
+  RecordingOwner owner;
+  std::unique_ptr<CDownloader> loader;
+};
+
+size_t CountHeader(const std::vector<std::string>& request, const std::string& name) {
+  size_t n = 0;
+  for (size_t i = 1; i < request.size(); ++i) n += request[i].rfind(name + ": ", 0) == 0;
+  return n;
+}
+
+bool HasHeader(const std::vector<std::string>& request, const std::string& header) {
+  return std::find(request.begin() + 1, request.end(), header) != request.end();
+}
+
+// A loopback port with nothing listening on it.
+int ClosedPort() {
+  WSADATA wsa;
+  WSAStartup(MAKEWORD(2, 2), &wsa);
+  const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  int size = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
+  closesocket(s);
+  WSACleanup();
+  return ntohs(a.sin_port);
+}
+
+TEST(WinInetDownloader, PagesQueuedAsTwoThreeFourArriveAsFourThreeTwoWithTheProgramsHeaders) {
+  Fixture f;
+  std::vector<std::string> paths;
+  for (int page = 2; page <= 4; ++page) {
+    paths.push_back(f.Queue(First().base + kQuery + "ArtistSearch=kettlecrane&page=" + std::to_string(page) + "&case=order",
+                            "page" + std::to_string(page) + ".cv"));
+  }
+  ASSERT_TRUE(f.loader->Start());
+  ASSERT_TRUE(f.owner.WaitForCompletions(3));
+
+  const auto requests = First().Requests("order");
+  ASSERT_EQ(requests.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    const std::string page = std::to_string(4 - i);
+    EXPECT_EQ(requests[i][0], "GET " + kQuery + "ArtistSearch=kettlecrane&page=" + page + "&case=order");
+    EXPECT_EQ(CountHeader(requests[i], "Accept"), 1u);
+    EXPECT_EQ(CountHeader(requests[i], "User-Agent"), 1u);
+    EXPECT_TRUE(HasHeader(requests[i], "Accept: */*"));
+    EXPECT_TRUE(HasHeader(requests[i], "User-Agent: Corvantis"));
+    const Completion done = f.owner.Completions()[i];
+    EXPECT_EQ(done.path, paths[2 - i]);
+    EXPECT_NE(done.contents.find("<Arg value=\"" + page + "\" name=\"page\"></Arg>"), std::string::npos);
+    EXPECT_NE(done.contents.find("<TotalPages>10</TotalPages>"), std::string::npos);
+  }
+  EXPECT_TRUE(f.loader->IsIdle());
+}
+
+TEST(WinInetDownloader, PicturesArePostsWithNoBodyAndALargeOneArrivesByteIdentical) {
+  Fixture f(kDownloadPictures);
+  const std::string large =
+      f.Queue(First().base + "/images/P/" + LARGE_PICTURE + "?case=pictures", "large.cv");
+  const std::string medium = f.Queue(First().base + "/images/P/" MEDIUM_PICTURE "?case=pictures", "medium.cv");
+  ASSERT_TRUE(f.loader->Start());
+  ASSERT_TRUE(f.owner.WaitForCompletions(2));
+
+  const auto requests = First().Requests("pictures");
+  ASSERT_EQ(requests.size(), 2u);
+  for (const auto& r : requests) {
+    EXPECT_EQ(r[0].rfind("POST /images/P/", 0), 0u) << r[0];
+    EXPECT_TRUE(HasHeader(r, "Content-Length: 0"));
+    EXPECT_TRUE(HasHeader(r, "Accept: */*"));
+    EXPECT_TRUE(HasHeader(r, "User-Agent: Corvantis"));
+  }
+  const std::string expected = ReadFileBytes(First().state + "/" + LARGE_PICTURE);
+  ASSERT_GT(expected.size(), 1000000u);
+  EXPECT_TRUE(ReadFileBytes(large) == expected) << "the large cover differs from the one served";
+  EXPECT_TRUE(ReadFileBytes(medium) == ReadFileBytes(First().state + "/" + MEDIUM_PICTURE));
+}
+
+TEST(WinInetDownloader, EachRequestGoesToItsOwnHost) {
+  const StandIn second("catalogue-server-2");
+  Fixture f;
+  f.Queue(First().base + "/own/misc/version2?case=hosts&n=1", "1.cv");
+  f.Queue(second.base + "/own/misc/version2?case=hosts&n=2", "2.cv");
+  f.Queue(First().base + "/own/misc/version2?case=hosts&n=3", "3.cv");
+  ASSERT_TRUE(f.loader->Start());
+  ASSERT_TRUE(f.owner.WaitForCompletions(3));
+
+  const auto first = First().Requests("hosts");
+  const auto other = second.Requests("hosts");
+  ASSERT_EQ(first.size(), 2u);
+  ASSERT_EQ(other.size(), 1u);
+  EXPECT_EQ(first[0][0], "GET /own/misc/version2?case=hosts&n=3");
+  EXPECT_EQ(first[1][0], "GET /own/misc/version2?case=hosts&n=1");
+  EXPECT_EQ(other[0][0], "GET /own/misc/version2?case=hosts&n=2");
+  EXPECT_TRUE(HasHeader(other[0], "Host: " + second.base.substr(7)));
+  for (const Completion& c : f.owner.Completions()) EXPECT_EQ(c.contents, "2.0m");
+}
+
+TEST(WinInetDownloader, FileThatCannotBeCreatedIsNotQueued) {
+  Fixture f;
+  const std::string queued = f.Queue(First().base + "/own/misc/version2?case=uncreatable", "queued.cv");
+  for (const std::string& path : {f.dir.File("no-such-folder\\x.cv"), f.dir.File("a<b.cv"), f.dir.path().string()}) {
+    EXPECT_FALSE(f.loader->AddRequest(First().base + "/own/misc/version2?case=uncreatable&bad=1", path)) << path;
+  }
+  EXPECT_EQ(f.loader->CurrentFilePath(), queued);
+  ASSERT_TRUE(f.loader->Start());
+  ASSERT_TRUE(f.owner.WaitForCompletions(1));
+  EXPECT_EQ(First().Requests("uncreatable").size(), 1u);
+  EXPECT_TRUE(f.loader->IsIdle());
+}
+
+// Every fault ends in the completion step; only whole bodies stay on disk; the queue goes on.
+TEST(WinInetDownloader, EveryFaultEndsInItsCompletionAndOnlyWholeBodiesStay) {
+  struct Case {
+    std::string url;
+    bool fileStays;
+    const char* startsWith;
+  };
+  const std::string picture = First().base + "/images/P/" MEDIUM_PICTURE "?case=faults&fault=";
+  const Case cases[] = {
+      {picture + "html", true, "<!DOCTYPE HTML"},
+      {picture + "401", false, ""},
+      {picture + "slow", true, "\x89PNG"},
+      {picture + "silent", false, ""},
+      {picture + "cut", false, ""},
+      {picture + "empty", true, ""},
+      {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/images/P/" MEDIUM_PICTURE, false, ""},
+  };
+  Fixture f(kDownloadPictures);
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < std::size(cases); ++i) paths.push_back(f.Queue(cases[i].url, std::to_string(i) + ".cv"));
+  ASSERT_TRUE(f.loader->Start());
+  ASSERT_TRUE(f.owner.WaitForCompletions(std::size(cases)));
+  ASSERT_TRUE(f.loader->IsIdle());
+
+  const std::vector<Completion> done = f.owner.Completions();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Completion& c = done[std::size(cases) - 1 - i];  // served newest first
+    SCOPED_TRACE(cases[i].url);
+    EXPECT_EQ(c.path, paths[i]);
+    EXPECT_EQ(c.fileExists, cases[i].fileStays);
+    EXPECT_EQ(fs::exists(paths[i]), cases[i].fileStays);
+    EXPECT_EQ(c.contents.rfind(cases[i].startsWith, 0), 0u);
+  }
+  EXPECT_TRUE(ReadFileBytes(paths[2]) == ReadFileBytes(First().state + "/" + MEDIUM_PICTURE)) << "slow but whole";
+  EXPECT_EQ(f.owner.Messages(), std::vector<std::string>{"access denied\n"});
+}
+
+TEST(WinInetDownloader, AbortDuringATransferCompletesEveryQueuedRequestOnceAndDrainsTheQueue) {
+  Fixture f(kDownloadPictures);
+  std::vector<std::string> paths;
+  for (int i = 0; i < 4; ++i) {
+    paths.push_back(f.Queue(First().base + "/images/P/" + LARGE_PICTURE + "?case=abort&fault=slow&n=" + std::to_string(i),
+                            std::to_string(i) + ".cv"));
+  }
+  ASSERT_TRUE(f.loader->Start());
+  std::error_code ec;
+  for (int i = 0; i < 6000 && fs::file_size(paths.back(), ec) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_GT(fs::file_size(paths.back(), ec), 0u) << "the first transfer never began";
+  f.loader->SetAbort(true);
+  ASSERT_TRUE(f.owner.WaitForCompletions(4));
+  ASSERT_TRUE(f.loader->IsIdle());
+  f.loader.reset();
+
+  EXPECT_EQ(f.owner.Completions().size(), 4u);
+  EXPECT_EQ(First().Requests("abort").size(), 1u) << "nothing is sent after the abort";
+  for (const std::string& p : paths) EXPECT_FALSE(fs::exists(p)) << p;
+}
+
+}  // namespace
