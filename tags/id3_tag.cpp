@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <vector>
 
 #include "base/text.h"
 
@@ -26,12 +27,27 @@ constexpr FrameField kRows[kTagTextCount] = {
 
 const FrameField& Row(TagText which) { return kRows[static_cast<std::size_t>(which)]; }
 
+// The description the library gives the comment it reads from a version 1 tag.
+constexpr const char* kVersion1CommentDescription = "ID3v1 Comment";
+
 // ID3_Tag::Iterator has no virtual destructor, and `delete` through it would release the
 // library's iterator with the wrong size. Its destructor is trivial: releasing the storage
 // is all that is needed.
 struct ReleaseIterator {
   void operator()(ID3_Tag::Iterator* iterator) const { ::operator delete(static_cast<void*>(iterator)); }
 };
+
+// The tag's frames in tag order.
+std::vector<ID3_Frame*> Frames(ID3_Tag& tag) {
+  std::vector<ID3_Frame*> frames;
+  const std::unique_ptr<ID3_Tag::Iterator, ReleaseIterator> iterator(tag.CreateIterator());
+  while (ID3_Frame* frame = iterator->GetNext()) frames.push_back(frame);
+  return frames;
+}
+
+void Remove(ID3_Tag& tag, const std::vector<ID3_Frame*>& frames) {
+  for (ID3_Frame* frame : frames) delete tag.RemoveFrame(frame);
+}
 
 std::string Utf16Text(const ID3_Field& field) {
   // The library keeps UTF-16 text big-endian, whatever order the file used.
@@ -45,6 +61,13 @@ std::string Utf16Text(const ID3_Field& field) {
     wide += unit;
   }
   return text::AnsiFromWide(wide);
+}
+
+std::string FieldText(const ID3_Field& field) {
+  if (field.GetEncoding() == ID3TE_UTF16) return Utf16Text(field);
+  char buffer[kMaxTextLength + 1] = {};
+  field.Get(buffer, sizeof buffer);
+  return std::string(buffer, ::strnlen(buffer, kMaxTextLength));
 }
 
 void UseLatin1(ID3_Frame& frame) {
@@ -64,17 +87,22 @@ unsigned ReadBigEndian(const unsigned char* p, int count, int bitsPerByte) {
 
 }  // namespace
 
-bool HasCompressedDataMetaFrame(std::istream& in) {
+TagHeaderCheck CheckTagHeader(std::istream& in) {
+  TagHeaderCheck check;
   unsigned char header[10];
-  if (!in.read(reinterpret_cast<char*>(header), sizeof header) || std::memcmp(header, "ID3\x02", 4) != 0) return false;
-  const std::streamoff end = 10 + ReadBigEndian(header + 6, 4, 7);
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header) || std::memcmp(header, "ID3", 3) != 0) return check;
+  const bool footer = header[3] == 4 && (header[5] & 0x10) != 0;
+  const std::streamoff end = 10 + ReadBigEndian(header + 6, 4, 7) + (footer ? 10 : 0);
+  check.fitsFile = in.seekg(0, std::ios::end) && in.tellg() >= end;
+  if (header[3] != 2) return check;
   // v2.2 frame headers: a three-letter id and a three-byte size; a zero byte starts the padding.
   unsigned char frame[6];
   for (std::streamoff pos = 10; pos + 6 <= end; pos += 6 + ReadBigEndian(frame + 3, 3, 8)) {
-    if (!in.seekg(pos) || !in.read(reinterpret_cast<char*>(frame), sizeof frame) || frame[0] == 0) return false;
-    if (std::memcmp(frame, "CDM", 3) == 0) return true;
+    in.clear();
+    if (!in.seekg(pos) || !in.read(reinterpret_cast<char*>(frame), sizeof frame) || frame[0] == 0) break;
+    if (std::memcmp(frame, "CDM", 3) == 0) check.compressedDataMetaFrame = true;
   }
-  return false;
+  return check;
 }
 
 CId3Tag::CId3Tag() : m_pTag(std::make_unique<ID3_Tag>()) {}
@@ -87,13 +115,14 @@ void CId3Tag::Clear() {
 
 void CId3Tag::Link(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  m_bWritable = !HasCompressedDataMetaFrame(in);
-  m_pTag->Link(path.c_str(), static_cast<flags_t>(m_bWritable ? ID3TT_ALL : ID3TT_ALL & ~ID3TT_ID3V2));
+  const TagHeaderCheck check = CheckTagHeader(in);
+  in.close();
+  m_bWritable = check.fitsFile && !check.compressedDataMetaFrame;
+  m_pTag->Link(path.c_str(), static_cast<flags_t>(check.compressedDataMetaFrame ? ID3TT_ALL & ~ID3TT_ID3V2 : ID3TT_ALL));
 }
 
 ID3_Frame* CId3Tag::FirstFrame(TagText which) const {
-  const std::unique_ptr<ID3_Tag::Iterator, ReleaseIterator> frames(m_pTag->CreateIterator());
-  while (ID3_Frame* frame = frames->GetNext()) {
+  for (ID3_Frame* frame : Frames(*m_pTag)) {
     if (frame->GetID() == Row(which).frame) return frame;
   }
   return nullptr;
@@ -102,14 +131,11 @@ ID3_Frame* CId3Tag::FirstFrame(TagText which) const {
 std::string CId3Tag::GetText(TagText which) const {
   const ID3_Frame* frame = FirstFrame(which);
   const ID3_Field* field = frame ? frame->GetField(Row(which).field) : nullptr;
-  if (!field) return {};
-  if (field->GetEncoding() == ID3TE_UTF16) return Utf16Text(*field);
-  char buffer[kMaxTextLength + 1] = {};
-  field->Get(buffer, sizeof buffer);
-  return std::string(buffer, ::strnlen(buffer, kMaxTextLength));
+  return field ? FieldText(*field) : std::string();
 }
 
 void CId3Tag::SetText(TagText which, const std::string& text) {
+  if (!m_bWritable) return;
   const FrameField& row = Row(which);
   ID3_Frame* frame = FirstFrame(which);
   if (!frame) {
@@ -122,7 +148,30 @@ void CId3Tag::SetText(TagText which, const std::string& text) {
   if (!field) return;
   UseLatin1(*frame);
   field->Set(text.c_str());
+  if (row.frame == ID3FID_COMMENT) {
+    ID3_Field* description = frame->GetField(ID3FN_DESCRIPTION);
+    if (description && FieldText(*description) == kVersion1CommentDescription) description->Set("");
+  } else if (row.frame != ID3FID_WWWUSER) {
+    // A tag may hold one text frame of each id; the version 1 tag is made from any of them.
+    std::vector<ID3_Frame*> others;
+    for (ID3_Frame* other : Frames(*m_pTag)) {
+      if (other != frame && other->GetID() == row.frame) others.push_back(other);
+    }
+    Remove(*m_pTag, others);
+  }
 }
 
 bool CId3Tag::UpdateV1() { return m_bWritable && (m_pTag->Update(ID3TT_ID3V1) & ID3TT_ID3V1) != 0; }
-bool CId3Tag::UpdateV2() { return m_bWritable && (m_pTag->Update(ID3TT_ID3V2) & ID3TT_ID3V2) != 0; }
+
+bool CId3Tag::UpdateV2() {
+  if (!m_bWritable) return false;
+  // The library writes version 2.3 tags, and gives a frame it knows only by a version 2.2 id
+  // an empty id there, behind which readers see no more frames.
+  std::vector<ID3_Frame*> unwritable;
+  for (ID3_Frame* frame : Frames(*m_pTag)) {
+    frame->SetSpec(ID3V2_3_0);
+    if (std::strlen(frame->GetTextID()) != 4) unwritable.push_back(frame);
+  }
+  Remove(*m_pTag, unwritable);
+  return (m_pTag->Update(ID3TT_ID3V2) & ID3TT_ID3V2) != 0;
+}

@@ -4,21 +4,29 @@
 // id3lib's traps, and what this class does about them:
 // - ID3_Tag::Find resumes after its last hit, so with two frames of one id (common in real
 //   files) successive calls alternate between them: the frame written would not be the frame
-//   read back. Frames are located here as the first of their id, in tag order.
+//   read back. Frames are located here as the first of their id, in tag order; a text frame
+//   that is written loses its duplicates, which the version 1 tag could otherwise be made of.
 // - The char text getter gives nothing for UTF-16 text, and leaves a buffer it fills to the
 //   last byte unterminated; its unicode twin copies twice the text's size (an over-read).
 //   UTF-16 text is taken from the raw text (big-endian) and converted to ANSI; every text is
 //   cut at kMaxTextLength characters.
 // - The char text setter stores bytes unconverted into a UTF-16 field, which the next update
 //   writes out as garbage. A frame is switched to Latin-1 before its text is set.
+// - Reading both versions, the library puts the version 1 comment (30 characters at most)
+//   into the comment frame described "ID3v1 Comment", over what the version 2 tag held there.
+//   Written comments lose that description, so that they read back whole.
 // - Update(ID3TT_ID3V2) writes in place only when the new tag has exactly the old tag's size.
 //   The old tag is kept as the size when it has room, unless that leaves 4096 or more bytes
 //   of padding; otherwise the tag is resized and the whole file is copied behind it through a
 //   temporary "<path>.XXXXXX" (Windows build; a mkstemp name natively), which replaces the
 //   file. Update reports failures only as a result without the tag type.
+// - A tag whose header claims more bytes than the file holds is taken at its word: a write
+//   keeps that size and drops the audio that the claim covers. Such files are not written.
 // - The definition of the ID3v2.2 frame "CDM" lacks its end marker, so parsing such a frame
 //   reads beyond the library's tables. A v2.2 tag holding one is not linked, and the file is
 //   not written (a new tag would be put in front of the unread one).
+// - Version 2.2 frames it knows no version 2.3 id for get an empty id when the tag is written
+//   (always as version 2.3), which hides every frame behind them: they are dropped first.
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -61,5 +69,11 @@ class CId3Tag {
   bool m_bWritable = false;
 };
 
-// True when the stream, read from a file's start, holds an ID3v2.2 tag with a "CDM" frame.
-bool HasCompressedDataMetaFrame(std::istream& in);
+// What the file's leading ID3v2 tag header says before the library reads it.
+struct TagHeaderCheck {
+  // The tag (with its footer) ends within the file; true without a tag.
+  bool fitsFile = true;
+  // A version 2.2 tag holding a "CDM" frame.
+  bool compressedDataMetaFrame = false;
+};
+TagHeaderCheck CheckTagHeader(std::istream& fileStart);

@@ -34,6 +34,10 @@ struct Mp3Parts {
 };
 Mp3Parts SplitMp3(const std::string& bytes);
 
+// The MPEG audio stream of a file: from the first of two back-to-back valid MPEG audio frame
+// headers after the leading ID3v2 tags, up to a trailing ID3v1 tag; "" when there is none.
+std::string AudioStream(const std::string& bytes);
+
 // Every file of a folder, by name.
 std::vector<std::string> FolderEntries(const std::string& folder);
 

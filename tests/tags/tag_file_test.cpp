@@ -188,17 +188,48 @@ TEST_F(TagFileTest, Utf16FramesAreRewrittenAsReadableText) {
   EXPECT_NE(SplitMp3(ReadFileBytes(file.GetPath())).v2.find(TextFrame("TIT2", "New Title")), std::string::npos);
 }
 
-TEST_F(TagFileTest, OfTwoFramesWithOneIdTheFirstIsReadAndWritten) {
-  const std::string before =
-      V23Tag({TextFrame("TPE1", "First"), TextFrame("TIT2", "Title"), TextFrame("TPE1", "Second")}, 512) + SilentAudio(4);
+TEST_F(TagFileTest, OfTwoFramesWithOneIdTheFirstIsReadAndWrittenAndAWrittenTextFrameKeepsNoTwin) {
+  const std::string before = V23Tag({TextFrame("TPE1", ""), TextFrame("TIT2", "Title"), TextFrame("TPE1", "Second"),
+                                     CommentFrame("first", "one"), CommentFrame("second", "two")},
+                                    512) +
+                             SilentAudio(4) + V1Tag("Title", "Second", "", "", "", 0, 255);
   CTagFile file;
   file.LoadFile(Make(before));
-  EXPECT_EQ(file.GetInfo().Get(TagText::kArtist), "First");
+  EXPECT_EQ(file.GetInfo().Get(TagText::kArtist), "");
+  EXPECT_EQ(file.GetInfo().Get(TagText::kComment), "first");
   ASSERT_TRUE(file.WriteTag(Proposal(kNewTexts), false));
   EXPECT_EQ(file.GetInfo().Get(TagText::kArtist), "New Artist");
   ExpectCleanWrite(file, before);
-  const std::string v2 = SplitMp3(ReadFileBytes(file.GetPath())).v2;
-  EXPECT_LT(v2.find(TextFrame("TPE1", "New Artist")), v2.find(TextFrame("TPE1", "Second")));
+  const Mp3Parts parts = SplitMp3(ReadFileBytes(file.GetPath()));
+  EXPECT_EQ(parts.v2.find("Second"), std::string::npos);
+  EXPECT_LT(parts.v2.find("New note"), parts.v2.find(CommentFrame("second", "two")));
+  EXPECT_EQ(parts.v1.substr(33, 10), "New Artist");
+}
+
+TEST_F(TagFileTest, ALongCommentWrittenOverAVersion1CommentReadsBackWhole) {
+  const std::string before = SilentAudio(6) + V1Tag("Title", "Artist", "Album", "1987", "short", 0, 17);
+  CTagFile file;
+  file.LoadFile(Make(before));
+  EXPECT_EQ(file.GetInfo().Get(TagText::kComment), "short");
+  CTagProposal proposal = Proposal(kNewTexts);
+  proposal.Set(TagText::kComment, std::string(40, 'c'));
+  ASSERT_TRUE(file.WriteTag(proposal, false));
+  EXPECT_EQ(file.GetInfo().Get(TagText::kComment), std::string(40, 'c'));
+  ExpectCleanWrite(file, before);
+}
+
+TEST_F(TagFileTest, Version22FramesWithoutAVersion23IdAreDroppedSoTheRestStaysReadable) {
+  // "TST" (an iTunes sort frame) has no version 2.3 id.
+  const std::string before = V22Tag(std::string("TT2\0\0\x06\0Title", 12) + std::string("TST\0\0\x05\0Sort", 11) +
+                                    std::string("TP1\0\0\x07\0Artist", 13) + std::string(300, '\0')) +
+                             SilentAudio(6);
+  CTagFile file;
+  file.LoadFile(Make(before));
+  EXPECT_EQ(file.GetInfo().Get(TagText::kArtist), "Artist");
+  ASSERT_TRUE(file.WriteTag(Proposal(kNewTexts), false));
+  ExpectCleanWrite(file, before);
+  EXPECT_EQ(Texts(file.GetInfo()), kNewTexts);
+  EXPECT_EQ(SplitMp3(ReadFileBytes(file.GetPath())).v2.find("Sort"), std::string::npos);
 }
 
 TEST_F(TagFileTest, AFileThatCannotBeWrittenReportsFailure) {
@@ -241,20 +272,40 @@ TEST_F(TagFileTest, ALeftoverTakesTheMp3sPlaceOnlyWhenTheMp3IsGone) {
   }
 }
 
-TEST(CompressedDataMetaFrame, IsFoundOnlyInAVersion22Tag) {
+TEST(TagHeaderCheck, FindsTagsLongerThanTheFileAndCompressedDataMetaFrames) {
   const std::string cdm = std::string("CDM\0\0\x04", 6) + "zzzz";
   const std::string title = std::string("TT2\0\0\x03\0ab", 9);
+  const std::string lying = std::string("ID3\x03\0\0\0\0\x10\0", 10) + std::string(100, 'x');  // claims 2048
   struct Case {
     std::string bytes;
-    bool found;
+    bool fits;
+    bool cdm;
   };
-  for (const Case& c : {Case{V22Tag(title + cdm), true}, Case{V22Tag(cdm), true}, Case{V22Tag(title), false},
-                        Case{V22Tag(title + std::string(8, '\0') + cdm), false},
-                        Case{V22Tag(std::string("TT2\x7F\xFF\xFF", 6) + cdm), false},
-                        Case{V23Tag({V23Frame("CDM ", "x")}, 0), false}, Case{"ID3\x02", false}, Case{"", false}}) {
+  for (const Case& c : {Case{V22Tag(title + cdm), true, true}, Case{V22Tag(cdm) + SilentAudio(1), true, true},
+                        Case{V22Tag(title), true, false}, Case{V22Tag(title + std::string(8, '\0') + cdm), true, false},
+                        Case{V22Tag(std::string("TT2\x7F\xFF\xFF", 6) + cdm), true, false},
+                        Case{V23Tag({V23Frame("CDM ", "x")}, 0), true, false}, Case{lying, false, false},
+                        Case{lying + std::string(1948, '\0'), true, false},
+                        Case{std::string("ID3\x04\0\x10\0\0\0\0", 10), false, false},
+                        Case{std::string("ID3\x04\0\x10\0\0\0\0", 10) + "3DI" + std::string(7, '\0'), true, false},
+                        Case{"ID3\x02", true, false}, Case{SilentAudio(2), true, false}, Case{"", true, false}}) {
     std::istringstream in(c.bytes);
-    EXPECT_EQ(HasCompressedDataMetaFrame(in), c.found) << c.bytes;
+    const TagHeaderCheck check = CheckTagHeader(in);
+    EXPECT_EQ(check.fitsFile, c.fits) << c.bytes.size();
+    EXPECT_EQ(check.compressedDataMetaFrame, c.cdm) << c.bytes.size();
   }
+}
+
+TEST_F(TagFileTest, ATagClaimingMoreThanTheFileHoldsIsReadButNotWritten) {
+  const std::string tag = V23Tag({TextFrame("TIT2", "Title")}, 100);
+  std::string before = tag + SilentAudio(10);
+  before[8] = 0x7F;  // the size now claims some 16 KB
+  CTagFile file;
+  file.LoadFile(Make(before));
+  EXPECT_EQ(file.GetInfo().Get(TagText::kTitle), "Title");
+  EXPECT_FALSE(file.WriteTag(Proposal(kNewTexts), false));
+  EXPECT_EQ(ReadFileBytes(file.GetPath()), before);
+  EXPECT_EQ(file.GetInfo().Get(TagText::kTitle), "Title");
 }
 
 TEST_F(TagFileTest, AVersion22TagWithACompressedDataMetaFrameIsNeitherReadNorWritten) {

@@ -1,0 +1,98 @@
+// The MP3 files of the shared test data (real files from many taggers, several of them
+// malformed on purpose), read in place and written as copies.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "tags/tag_file.h"
+#include "tests/support/test_support.h"
+#include "tests/tags/mp3_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tagtest;
+using testing_support::ReadFileBytes;
+using testing_support::SharedTestData;
+using testing_support::TempDir;
+using testing_support::WriteFileBytes;
+
+std::vector<std::string> Texts(const CTagTexts& record) {
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < kTagTextCount; ++i) texts.push_back(record.Get(static_cast<TagText>(i)));
+  return texts;
+}
+
+bool IsRewritable(const TagHeaderCheck& check) { return check.fitsFile && !check.compressedDataMetaFrame; }
+
+// Every data file under mp3/ (not the notes and licences beside them).
+std::vector<std::string> SharedMp3Files() {
+  const std::string root = SharedTestData("mp3");
+  std::vector<std::string> files;
+  if (root.empty()) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && name != "LICENSE" && entry.path().extension() != ".md" &&
+        entry.path().extension() != ".log") {
+      files.push_back(entry.path().string());
+    }
+  }
+  return files;
+}
+
+class RealFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    files_ = SharedMp3Files();
+    if (files_.empty()) GTEST_SKIP() << "no shared MP3 test data";
+  }
+  std::vector<std::string> files_;
+};
+
+TEST_F(RealFilesTest, EveryFileReadsInPlaceAlikeTwice) {
+  for (const std::string& path : files_) {
+    SCOPED_TRACE(path);
+    const std::string before = ReadFileBytes(path);
+    CTagFile first;
+    first.LoadFile(path);
+    CTagFile second;
+    second.LoadFile(path);
+    EXPECT_TRUE(first.IsLoaded());
+    EXPECT_EQ(Texts(first.GetInfo()), Texts(second.GetInfo()));
+    for (const std::string& text : Texts(first.GetInfo())) EXPECT_LE(text.size(), 1023u);
+    EXPECT_EQ(ReadFileBytes(path), before) << "reading changed the file";
+  }
+}
+
+TEST_F(RealFilesTest, EveryCopyTakesAWriteWithTheAudioUntouched) {
+  CTagProposal proposal;
+  const std::vector<std::string> texts = {"4",         "Written Title", "Written Artist", "Written Album",
+                                          "2004",      "Trip-Hop",      "Written note",   "(c) 2004",
+                                          "http://x/", "Written Encoder"};
+  for (std::size_t i = 0; i < kTagTextCount; ++i) proposal.Set(static_cast<TagText>(i), texts[i]);
+  for (const std::string& source : files_) {
+    SCOPED_TRACE(source);
+    TempDir dir;
+    const std::string path = dir.File("copy.mp3");
+    const std::string before = ReadFileBytes(source);
+    WriteFileBytes(path, before);
+    CTagFile file;
+    file.LoadFile(path);
+    if (std::ifstream in(path, std::ios::binary); !IsRewritable(CheckTagHeader(in))) {
+      EXPECT_FALSE(file.WriteTag(proposal, false));
+      EXPECT_EQ(ReadFileBytes(path), before);
+      continue;
+    }
+    EXPECT_TRUE(file.WriteTag(proposal, false));
+    EXPECT_EQ(Texts(file.GetInfo()), texts);
+    EXPECT_EQ(FolderEntries(dir.path().string()), std::vector<std::string>{"copy.mp3"});
+    EXPECT_EQ(AudioStream(ReadFileBytes(path)), AudioStream(before));
+    CTagFile fresh;
+    fresh.LoadFile(path);
+    EXPECT_EQ(Texts(fresh.GetInfo()), Texts(file.GetInfo()));
+  }
+}
+
+}  // namespace
