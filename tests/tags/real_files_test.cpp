@@ -2,45 +2,22 @@
 // malformed on purpose), read in place and written as copies.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "tags/tag_file.h"
 #include "tests/support/test_support.h"
 #include "tests/tags/mp3_fixture.h"
+#include "tests/tags/tag_test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace tagtest;
 using testing_support::ReadFileBytes;
-using testing_support::SharedTestData;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 
-std::vector<std::string> Texts(const CTagTexts& record) {
-  std::vector<std::string> texts;
-  for (std::size_t i = 0; i < kTagTextCount; ++i) texts.push_back(record.Get(static_cast<TagText>(i)));
-  return texts;
-}
-
 bool IsRewritable(const TagHeaderCheck& check) { return check.fitsFile && !check.compressedDataMetaFrame; }
-
-// Every data file under mp3/ (not the notes and licences beside them).
-std::vector<std::string> SharedMp3Files() {
-  const std::string root = SharedTestData("mp3");
-  std::vector<std::string> files;
-  if (root.empty()) return files;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.is_regular_file() && name != "LICENSE" && entry.path().extension() != ".md" &&
-        entry.path().extension() != ".log") {
-      files.push_back(entry.path().string());
-    }
-  }
-  return files;
-}
 
 class RealFilesTest : public ::testing::Test {
  protected:
@@ -67,11 +44,10 @@ TEST_F(RealFilesTest, EveryFileReadsInPlaceAlikeTwice) {
 }
 
 TEST_F(RealFilesTest, EveryCopyTakesAWriteWithTheAudioUntouched) {
-  CTagProposal proposal;
   const std::vector<std::string> texts = {"4",         "Written Title", "Written Artist", "Written Album",
                                           "2004",      "Trip-Hop",      "Written note",   "(c) 2004",
                                           "http://x/", "Written Encoder"};
-  for (std::size_t i = 0; i < kTagTextCount; ++i) proposal.Set(static_cast<TagText>(i), texts[i]);
+  const CTagProposal proposal = Proposal(texts);
   for (const std::string& source : files_) {
     SCOPED_TRACE(source);
     TempDir dir;

@@ -2,28 +2,20 @@
 // without taking the program down, and without leaving anything beside them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <random>
 #include <vector>
 
 #include "tags/tag_file.h"
 #include "tests/support/test_support.h"
 #include "tests/tags/mp3_fixture.h"
+#include "tests/tags/tag_test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace tagtest;
 using testing_support::ReadFileBytes;
-using testing_support::SharedTestData;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
-
-std::vector<std::string> Texts(const CTagTexts& record) {
-  std::vector<std::string> texts;
-  for (std::size_t i = 0; i < kTagTextCount; ++i) texts.push_back(record.Get(static_cast<TagText>(i)));
-  return texts;
-}
 
 std::string WithBytes(std::string bytes, std::size_t at, const std::string& patch) {
   if (at + patch.size() <= bytes.size()) bytes.replace(at, patch.size(), patch);
@@ -65,14 +57,7 @@ std::vector<std::pair<std::string, std::string>> Sources() {
     sources.emplace_back("garbage", garbage);
     sources.emplace_back("ID3 garbage", "ID3" + garbage);
   }
-  if (const std::string root = SharedTestData("mp3"); !root.empty()) {
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-      const std::string ext = entry.path().extension().string();
-      if (entry.is_regular_file() && (ext == ".mp3" || ext == ".id3" || ext == ".tag")) {
-        sources.emplace_back(entry.path().string(), ReadFileBytes(entry.path().string()));
-      }
-    }
-  }
+  for (const std::string& path : SharedMp3Files()) sources.emplace_back(path, ReadFileBytes(path));
   return sources;
 }
 

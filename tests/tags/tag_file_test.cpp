@@ -7,6 +7,7 @@
 #include "tags/tag_file.h"
 #include "tests/support/test_support.h"
 #include "tests/tags/mp3_fixture.h"
+#include "tests/tags/tag_test_support.h"
 
 namespace {
 
@@ -14,18 +15,6 @@ using namespace tagtest;
 using testing_support::ReadFileBytes;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
-
-CTagProposal Proposal(const std::vector<std::string>& texts) {
-  CTagProposal p;
-  for (std::size_t i = 0; i < texts.size(); ++i) p.Set(static_cast<TagText>(i), texts[i]);
-  return p;
-}
-
-std::vector<std::string> Texts(const CTagTexts& record) {
-  std::vector<std::string> texts;
-  for (std::size_t i = 0; i < kTagTextCount; ++i) texts.push_back(record.Get(static_cast<TagText>(i)));
-  return texts;
-}
 
 const std::vector<std::string> kNewTexts = {"3",         "New Title", "New Artist",        "New Album",   "1999",
                                             "Pop",       "New note",  "(c) New Copyright", "http://new/", "New Encoder"};
