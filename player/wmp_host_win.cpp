@@ -27,9 +27,11 @@ IWMPPlayer4* CreateWmpControl(IUnknown& host, HWND window, CComponentModule& mod
                               const std::string& applicationName) {
   ComPtr<IObjectWithSite> siteHolder;
   if (FAILED(host.QueryInterface(IID_PPV_ARGS(&siteHolder)))) return nullptr;
-  ComPtr<CWmpRemoteHost> remote;
-  remote.Attach(CWmpRemoteHost::Create(module, applicationName));
-  siteHolder->SetSite(static_cast<IServiceProvider*>(remote.Get()));
+  // The host keeps its own reference to the remote host; ours goes at once. (MinGW's
+  // ComPtr::Attach would add a reference rather than adopt this one.)
+  CWmpRemoteHost* remote = CWmpRemoteHost::Create(module, applicationName);
+  siteHolder->SetSite(static_cast<IServiceProvider*>(remote));
+  remote->Release();
   ComPtr<IAxWinHostWindow> axHost;
   if (FAILED(host.QueryInterface(IID_PPV_ARGS(&axHost)))) return nullptr;
   if (FAILED(axHost->CreateControl(kMediaPlayerControl, window, nullptr))) return nullptr;
