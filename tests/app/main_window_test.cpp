@@ -1,34 +1,76 @@
+// corvantis.exe as the user starts it: one main window, one instance.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <vector>
+
+#include "app/corvantis_app.h"
+#include "res/resource.h"
+#include "tests/app/program.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
-HWND WaitForWindow(const char* caption, DWORD ms) {
-  for (DWORD waited = 0; waited < ms; waited += 50) {
-    if (HWND h = FindWindowA(nullptr, caption)) return h;
-    Sleep(50);
-  }
-  return nullptr;
+constexpr char kReady[] = "Corvantis - Ready";
+
+// The page the sheet shows: its one visible child dialog.
+HWND VisiblePage(HWND sheet) {
+  std::vector<HWND> pages;
+  EnumChildWindows(
+      sheet,
+      [](HWND child, LPARAM context) -> BOOL {
+        char name[16] = "";
+        GetClassNameA(child, name, sizeof name);
+        auto& found = *reinterpret_cast<std::vector<HWND>*>(context);
+        if (std::string(name) == "#32770" && IsWindowVisible(child)) found.push_back(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&pages));
+  return pages.size() == 1 ? pages[0] : nullptr;
 }
 
-TEST(MainWindow, StartsWithTheReadyCaptionAndClosesCleanly) {
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  std::string cmd = "\"" CORVANTIS_EXE "\"";
-  ASSERT_TRUE(CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-  HWND main = WaitForWindow("Corvantis - Ready", 20000);
+TEST(MainWindow, StartsOnTheAlbumsPageWithTheReadyCaptionAndClosesCleanly) {
+  testing_support::TempDir folder;
+  Program program("", folder.path().string());
+  ASSERT_TRUE(program.started());
+  const HWND main = program.WaitForWindow("#32770", kReady, 20000);
   ASSERT_NE(main, nullptr);
+  const HWND page = VisiblePage(main);
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(GetDlgItem(page, IDC_ALBUMS_LIST), nullptr);
+  EXPECT_NE(GetDlgItem(page, IDC_ALBUMS_SEARCH_BOX), nullptr);
+
+  CreateDirectoryA(CORVANTIS_SCREENSHOTS, nullptr);
+  EXPECT_TRUE(SaveScreenshot(main, std::string(CORVANTIS_SCREENSHOTS) + "/main-window.png"));
+
   PostMessageA(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
-  DWORD code = 1;
-  GetExitCodeProcess(pi.hProcess, &code);
-  EXPECT_EQ(code, 0u);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
+  EXPECT_EQ(program.WaitForExit(20000), 0u);
+}
+
+TEST(MainWindow, ASecondStartShowsTheMessageAndEndsWhileTheFirstRuns) {
+  testing_support::TempDir folder;
+  Program first("", folder.path().string());
+  const HWND main = first.WaitForWindow("#32770", kReady, 20000);
+  ASSERT_NE(main, nullptr);
+
+  Program second("", folder.path().string());
+  const HWND box = second.WaitForWindow("#32770", "Corvantis", 20000);
+  ASSERT_NE(box, nullptr);
+  const std::vector<std::string> texts = StaticTexts(box);
+  EXPECT_EQ(texts, std::vector<std::string>{kAlreadyRunning});
+  EXPECT_TRUE(ShowsIcon(box));
+  EXPECT_FALSE(second.HasWindow(kReady));
+  EXPECT_TRUE(second.Running());  // the message waits for the user
+
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(second.WaitForExit(20000), 0u);
+  EXPECT_TRUE(first.Running());
+  EXPECT_TRUE(IsWindow(main));
+  EXPECT_TRUE(IsWindowVisible(main));
+
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(first.WaitForExit(20000), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,178 @@
+#include "tests/app/program.h"
+
+// GDI+ needs the OLE types that WIN32_LEAN_AND_MEAN leaves out.
+#include <objidl.h>
+
+#include <gdiplus.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
+
+#include "base/text.h"
+
+namespace {
+
+// GetModuleFileName in the program gives back the path with backslashes.
+std::string WithBackslashes(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+}  // namespace
+
+std::string ProgramPath() { return WithBackslashes(CORVANTIS_EXE); }
+
+Program::Program(const std::string& arguments, const std::string& folder) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  std::string command = "\"" + ProgramPath() + "\"";
+  if (!arguments.empty()) command += " " + arguments;
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                      &process_)) {
+    process_ = {};
+  }
+}
+
+Program::~Program() {
+  if (!started()) return;
+  if (Running()) {
+    TerminateProcess(process_.hProcess, 99);
+    WaitForSingleObject(process_.hProcess, 10000);
+  }
+  CloseHandle(process_.hThread);
+  CloseHandle(process_.hProcess);
+}
+
+bool Program::Running() const { return started() && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+
+std::optional<DWORD> Program::WaitForExit(DWORD ms) const {
+  if (!started() || WaitForSingleObject(process_.hProcess, ms) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD code = 0;
+  GetExitCodeProcess(process_.hProcess, &code);
+  return code;
+}
+
+namespace {
+
+bool Matches(HWND window, const char* className, const char* caption) {
+  char name[64] = "";
+  GetClassNameA(window, name, sizeof name);
+  char text[128] = "";
+  GetWindowTextA(window, text, sizeof text);
+  return (!className || std::string(name) == className) && std::string(text) == caption;
+}
+
+}  // namespace
+
+HWND Program::WaitForWindow(const char* className, const char* caption, DWORD ms) const {
+  for (DWORD waited = 0;; waited += 50) {
+    for (const HWND window : WindowsOf(id())) {
+      if (IsWindowVisible(window) && Matches(window, className, caption)) return window;
+    }
+    if (waited >= ms || !Running()) return nullptr;
+    Sleep(50);
+  }
+}
+
+bool Program::HasWindow(const char* caption) const {
+  const auto windows = WindowsOf(id());
+  return std::any_of(windows.begin(), windows.end(), [&](HWND window) { return Matches(window, nullptr, caption); });
+}
+
+std::vector<HWND> WindowsOf(DWORD processId) {
+  struct Search {
+    DWORD id;
+    std::vector<HWND> found;
+  } search{processId, {}};
+  EnumWindows(
+      [](HWND window, LPARAM context) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(context);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == s.id) s.found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::vector<DWORD> ProcessesNamed(const char* exeName) {
+  std::vector<DWORD> found;
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return found;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+    if (_stricmp(entry.szExeFile, exeName) == 0) found.push_back(entry.th32ProcessID);
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
+namespace {
+
+std::vector<HWND> Statics(HWND window) {
+  std::vector<HWND> statics;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM context) -> BOOL {
+        char name[32] = "";
+        GetClassNameA(child, name, sizeof name);
+        if (_stricmp(name, "Static") == 0) reinterpret_cast<std::vector<HWND>*>(context)->push_back(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&statics));
+  return statics;
+}
+
+}  // namespace
+
+std::vector<std::string> StaticTexts(HWND window) {
+  std::vector<std::string> texts;
+  for (const HWND child : Statics(window)) {
+    char text[512] = "";
+    GetWindowTextA(child, text, sizeof text);
+    if (text[0]) texts.emplace_back(text);
+  }
+  return texts;
+}
+
+bool ShowsIcon(HWND window) {
+  const auto statics = Statics(window);
+  return std::any_of(statics.begin(), statics.end(), [](HWND child) {
+    return IsWindowVisible(child) && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
+  });
+}
+
+bool SaveScreenshot(HWND window, const std::string& path) {
+  RECT area;
+  if (!GetWindowRect(window, &area)) return false;
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  const HDC screen = GetDC(nullptr);
+  const HDC memory = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  const HGDIOBJ old = SelectObject(memory, bitmap);
+  const bool copied = BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY) != 0;
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+
+  using namespace Gdiplus;
+  bool saved = false;
+  GdiplusStartupInput input;
+  ULONG_PTR token = 0;
+  if (copied && GdiplusStartup(&token, &input, nullptr) == Ok) {
+    GpBitmap* image = nullptr;
+    // The PNG encoder of GDI+.
+    const CLSID png = {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+    if (DllExports::GdipCreateBitmapFromHBITMAP(bitmap, nullptr, &image) == Ok) {
+      const std::u16string wide = text::WideFromAnsi(path);
+      saved = DllExports::GdipSaveImageToFile(image, reinterpret_cast<const WCHAR*>(wide.c_str()), &png, nullptr) == Ok;
+      DllExports::GdipDisposeImage(image);
+    }
+    GdiplusShutdown(token);
+  }
+  DeleteObject(bitmap);
+  return saved;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// corvantis.exe run by a test: started in a folder of the test's choosing, watched through
+// its windows, and never left behind.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class Program {
+ public:
+  Program(const std::string& arguments, const std::string& folder);
+  // Ends the program if it still runs.
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  bool started() const { return process_.hProcess != nullptr; }
+  DWORD id() const { return process_.dwProcessId; }
+  bool Running() const;
+  // The exit code once the program has ended, nothing if it still runs after `ms`.
+  std::optional<DWORD> WaitForExit(DWORD ms) const;
+  // A top-level window of this program of that class and caption, once it is shown.
+  HWND WaitForWindow(const char* className, const char* caption, DWORD ms) const;
+  // Any window of this program with that caption, shown or not.
+  bool HasWindow(const char* caption) const;
+
+ private:
+  PROCESS_INFORMATION process_{};
+};
+
+// corvantis.exe as the program itself sees its path.
+std::string ProgramPath();
+// The top-level windows a process owns, visible or not.
+std::vector<HWND> WindowsOf(DWORD processId);
+// Every running process with that executable name.
+std::vector<DWORD> ProcessesNamed(const char* exeName);
+// The texts of a window's static controls, and whether one of them shows an icon.
+std::vector<std::string> StaticTexts(HWND window);
+bool ShowsIcon(HWND window);
+// What the screen shows of the window, as a PNG file.
+bool SaveScreenshot(HWND window, const std::string& path);
