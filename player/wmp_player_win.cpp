@@ -31,12 +31,19 @@ HRESULT GetItem(IWMPPlaylist& playlist, std::int32_t index, ComPtr<IWMPMedia>& i
   return Checked(playlist.get_Item(index, &item), item);
 }
 
-// The status of one transport call, or of the step before it that failed.
+// The status of one call on the controls, or of the step before it that failed.
 template <class Action>
 HRESULT OnControls(IWMPPlayer4& player, Action action) {
   ComPtr<IWMPControls> controls;
   const HRESULT hr = GetControls(player, controls);
   return FAILED(hr) ? hr : action(*controls.Get());
+}
+
+using Transport = HRESULT (STDMETHODCALLTYPE IWMPControls::*)();
+
+std::intptr_t RunTransport(IWMPPlayer4* player, Transport call) {
+  if (!player) return 0;
+  return OnControls(*player, [call](IWMPControls& controls) { return (controls.*call)(); });
 }
 
 // The play states in which the player sends out sound, or is about to.
@@ -59,15 +66,9 @@ void CWmpPlayer::ReleasePlayer() {
   m_pPlayer = nullptr;
 }
 
-std::intptr_t CWmpPlayer::Play() {
-  if (!m_pPlayer) return 0;
-  return OnControls(*m_pPlayer, [](IWMPControls& c) { return c.play(); });
-}
+std::intptr_t CWmpPlayer::Play() { return RunTransport(m_pPlayer, &IWMPControls::play); }
 
-std::intptr_t CWmpPlayer::Stop() {
-  if (!m_pPlayer) return 0;
-  return OnControls(*m_pPlayer, [](IWMPControls& c) { return c.stop(); });
-}
+std::intptr_t CWmpPlayer::Stop() { return RunTransport(m_pPlayer, &IWMPControls::stop); }
 
 std::intptr_t CWmpPlayer::JumpToTime(std::int32_t seconds) {
   if (!m_pPlayer) return 0;
@@ -98,15 +99,9 @@ int CWmpPlayer::UpdateEntry(const std::string& path, std::int32_t index) {
   return 1;
 }
 
-std::intptr_t CWmpPlayer::Next() {
-  if (!m_pPlayer) return 0;
-  return OnControls(*m_pPlayer, [](IWMPControls& c) { return c.next(); });
-}
+std::intptr_t CWmpPlayer::Next() { return RunTransport(m_pPlayer, &IWMPControls::next); }
 
-std::intptr_t CWmpPlayer::Previous() {
-  if (!m_pPlayer) return 0;
-  return OnControls(*m_pPlayer, [](IWMPControls& c) { return c.previous(); });
-}
+std::intptr_t CWmpPlayer::Previous() { return RunTransport(m_pPlayer, &IWMPControls::previous); }
 
 int CWmpPlayer::IsPlaying() {
   if (!m_pPlayer) return 0;

@@ -80,9 +80,9 @@ LRESULT PlayerWindow::OnMessage(UINT message, WPARAM wp, LPARAM lp) {
       return result;
     }
     case WM_COPYDATA: {
-      const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lp);
-      if (!data) return 0;
-      return handler_.MainCopyData(data->dwData, {static_cast<const char*>(data->lpData), data->cbData});
+      std::uintptr_t kind = 0;
+      std::string_view data;
+      return ReadCopyData(lp, kind, data) ? handler_.MainCopyData(kind, data) : 0;
     }
     case WM_DESTROY:
       KillTimer(hwnd(), kClockTimer);

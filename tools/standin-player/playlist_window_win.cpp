@@ -56,10 +56,10 @@ LRESULT PlaylistWindow::OnMessage(UINT message, WPARAM wp, LPARAM lp) {
       return result;
     }
     case WM_COPYDATA: {
-      const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lp);
-      if (!data) return 0;
-      const LRESULT result =
-          handler_.EditorCopyData(data->dwData, {static_cast<const char*>(data->lpData), data->cbData}, Now());
+      std::uintptr_t kind = 0;
+      std::string_view data;
+      if (!ReadCopyData(lp, kind, data)) return 0;
+      const LRESULT result = handler_.EditorCopyData(kind, data, Now());
       player_.Refresh();
       return result;
     }

@@ -25,6 +25,14 @@ bool ToolWindow::CreateTopLevel(const char* className, const char* caption, DWOR
                          bounds.bottom - bounds.top, owner, nullptr, instance, this) != nullptr;
 }
 
+bool ReadCopyData(LPARAM lp, std::uintptr_t& kind, std::string_view& data) {
+  const auto* copied = reinterpret_cast<const COPYDATASTRUCT*>(lp);
+  if (!copied) return false;
+  kind = copied->dwData;
+  data = {static_cast<const char*>(copied->lpData), copied->lpData ? copied->cbData : 0};
+  return true;
+}
+
 LRESULT ToolWindow::OnMessage(UINT message, WPARAM wp, LPARAM lp) { return DefWindowProcA(hwnd_, message, wp, lp); }
 
 LRESULT CALLBACK ToolWindow::Procedure(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) noexcept {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string_view>
 
 namespace standin {
 
@@ -27,6 +28,9 @@ class ToolWindow {
   static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) noexcept;
   HWND hwnd_ = nullptr;
 };
+
+// The kind and bytes a WM_COPYDATA message carries; false when it carries no descriptor.
+bool ReadCopyData(LPARAM lp, std::uintptr_t& kind, std::string_view& data);
 
 // Milliseconds of the clock the player runs on.
 inline std::int64_t Now() { return static_cast<std::int64_t>(GetTickCount64()); }
