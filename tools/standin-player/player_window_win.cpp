@@ -8,12 +8,12 @@ namespace {
 constexpr UINT_PTR kClockTimer = 1;
 constexpr UINT kClockMilliseconds = 250;
 
-struct ButtonSpec {
+struct TransportButton {
   Command id;
   const char* text;
 };
 
-constexpr ButtonSpec kButtons[] = {
+constexpr TransportButton kButtons[] = {
     {kPrevious, "|<"}, {kPlay, "Play"}, {kPause, "Pause"}, {kStop, "Stop"}, {kNext, ">|"},
 };
 
@@ -36,7 +36,7 @@ void PlayerWindow::OnCreate() {
   track_ = MakeChild(hwnd(), "STATIC", "", SS_LEFTNOWORDWRAP, 10, 10, 350, 18, 0);
   state_ = MakeChild(hwnd(), "STATIC", "", SS_LEFTNOWORDWRAP, 10, 32, 350, 18, 0);
   int x = 10;
-  for (const ButtonSpec& button : kButtons) {
+  for (const TransportButton& button : kButtons) {
     MakeChild(hwnd(), "BUTTON", button.text, BS_PUSHBUTTON, x, 60, 64, 26, button.id);
     x += 70;
   }
