@@ -16,18 +16,11 @@ constexpr char kReady[] = "Corvantis - Ready";
 
 // The page the sheet shows: its one visible child dialog.
 HWND VisiblePage(HWND sheet) {
-  std::vector<HWND> pages;
-  EnumChildWindows(
-      sheet,
-      [](HWND child, LPARAM context) -> BOOL {
-        char name[16] = "";
-        GetClassNameA(child, name, sizeof name);
-        auto& found = *reinterpret_cast<std::vector<HWND>*>(context);
-        if (std::string(name) == "#32770" && IsWindowVisible(child)) found.push_back(child);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&pages));
-  return pages.size() == 1 ? pages[0] : nullptr;
+  std::vector<HWND> shown;
+  for (const HWND page : ChildrenOfClass(sheet, "#32770")) {
+    if (IsWindowVisible(page)) shown.push_back(page);
+  }
+  return shown.size() == 1 ? shown[0] : nullptr;
 }
 
 TEST(MainWindow, StartsOnTheAlbumsPageWithTheReadyCaptionAndClosesCleanly) {

@@ -109,27 +109,27 @@ std::vector<DWORD> ProcessesNamed(const char* exeName) {
   return found;
 }
 
-namespace {
-
-std::vector<HWND> Statics(HWND window) {
-  std::vector<HWND> statics;
+std::vector<HWND> ChildrenOfClass(HWND window, const char* className) {
+  struct Search {
+    const char* className;
+    std::vector<HWND> found;
+  } search{className, {}};
   EnumChildWindows(
       window,
       [](HWND child, LPARAM context) -> BOOL {
-        char name[32] = "";
+        auto& s = *reinterpret_cast<Search*>(context);
+        char name[64] = "";
         GetClassNameA(child, name, sizeof name);
-        if (_stricmp(name, "Static") == 0) reinterpret_cast<std::vector<HWND>*>(context)->push_back(child);
+        if (_stricmp(name, s.className) == 0) s.found.push_back(child);
         return TRUE;
       },
-      reinterpret_cast<LPARAM>(&statics));
-  return statics;
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
-
-}  // namespace
 
 std::vector<std::string> StaticTexts(HWND window) {
   std::vector<std::string> texts;
-  for (const HWND child : Statics(window)) {
+  for (const HWND child : ChildrenOfClass(window, "Static")) {
     char text[512] = "";
     GetWindowTextA(child, text, sizeof text);
     if (text[0]) texts.emplace_back(text);
@@ -138,7 +138,7 @@ std::vector<std::string> StaticTexts(HWND window) {
 }
 
 bool ShowsIcon(HWND window) {
-  const auto statics = Statics(window);
+  const auto statics = ChildrenOfClass(window, "Static");
   return std::any_of(statics.begin(), statics.end(), [](HWND child) {
     return IsWindowVisible(child) && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
   });

@@ -35,6 +35,8 @@ std::string ProgramPath();
 std::vector<HWND> WindowsOf(DWORD processId);
 // Every running process with that executable name.
 std::vector<DWORD> ProcessesNamed(const char* exeName);
+// A window's descendants of that window class.
+std::vector<HWND> ChildrenOfClass(HWND window, const char* className);
 // The texts of a window's static controls, and whether one of them shows an icon.
 std::vector<std::string> StaticTexts(HWND window);
 bool ShowsIcon(HWND window);

@@ -15,6 +15,7 @@
 #include "corvantis_idl.h"
 #include "res/resource.h"
 #include "tests/support/test_support.h"
+#include "tests/wnd/tab_text.h"
 #include "wnd/sheet.h"
 
 namespace {
@@ -49,16 +50,6 @@ class StartUp : public testing::Test {
   testing_support::TempDir folder_;
   testing_support::ScopedCurrentDir inFolder_{folder_.path()};
 };
-
-std::string TabText(HWND tabs, int index) {
-  char text[64] = "";
-  TCITEMA item{};
-  item.mask = TCIF_TEXT;
-  item.pszText = text;
-  item.cchTextMax = sizeof text;
-  TabCtrl_GetItem(tabs, index, &item);
-  return text;
-}
 
 TEST_F(StartUp, ASecondInstanceIsTurnedAwayWithoutAWindow) {
   const HANDLE first = CreateMutexA(nullptr, TRUE, wnd::ModuleBaseName().c_str());
@@ -147,6 +138,14 @@ TEST_F(StartUp, TheAboutPageOpensTheWebSiteAndTellsHowToGetHelp) {
   EXPECT_EQ(app.Close(), 0);
 }
 
+// The class object COM hands out for the program's class, or null.
+IClassFactory* ClassObject() {
+  IClassFactory* factory = nullptr;
+  const HRESULT found = CoGetClassObject(CLSID_anAtl, CLSCTX_LOCAL_SERVER, nullptr, IID_IClassFactory,
+                                         reinterpret_cast<void**>(&factory));
+  return SUCCEEDED(found) ? factory : nullptr;
+}
+
 // COM reaches the class object while the program runs; the exit takes it back.
 TEST_F(StartUp, TheClassObjectServesWhileTheProgramRuns) {
   HKEY registered;
@@ -157,10 +156,8 @@ TEST_F(StartUp, TheClassObjectServesWhileTheProgramRuns) {
   }
   TestApp app;
   ASSERT_TRUE(app.InitInstance());
-  IClassFactory* factory = nullptr;
-  ASSERT_EQ(CoGetClassObject(CLSID_anAtl, CLSCTX_LOCAL_SERVER, nullptr, IID_IClassFactory,
-                             reinterpret_cast<void**>(&factory)),
-            S_OK);
+  IClassFactory* factory = ClassObject();
+  ASSERT_NE(factory, nullptr);
   IanAtl* object = nullptr;
   EXPECT_EQ(factory->CreateInstance(nullptr, IID_IanAtl, reinterpret_cast<void**>(&object)), S_OK);
   IUnknown* outer = object;
@@ -169,9 +166,7 @@ TEST_F(StartUp, TheClassObjectServesWhileTheProgramRuns) {
   object->Release();
   factory->Release();
   EXPECT_EQ(app.Close(), 0);
-  EXPECT_NE(CoGetClassObject(CLSID_anAtl, CLSCTX_LOCAL_SERVER, nullptr, IID_IClassFactory,
-                             reinterpret_cast<void**>(&factory)),
-            S_OK);
+  EXPECT_EQ(ClassObject(), nullptr);
 }
 
 TEST_F(StartUp, StartedForClientsOnlyItMakesNoWindowAndEndsWithTheLastObject) {
@@ -179,10 +174,8 @@ TEST_F(StartUp, StartedForClientsOnlyItMakesNoWindowAndEndsWithTheLastObject) {
   app.SetArguments({"-Embedding"});
   ASSERT_TRUE(app.InitInstance());
   EXPECT_EQ(app.mainWindow(), nullptr);
-  IClassFactory* factory = nullptr;
-  ASSERT_EQ(CoGetClassObject(CLSID_anAtl, CLSCTX_LOCAL_SERVER, nullptr, IID_IClassFactory,
-                             reinterpret_cast<void**>(&factory)),
-            S_OK);
+  IClassFactory* factory = ClassObject();
+  ASSERT_NE(factory, nullptr);
   IUnknown* object = nullptr;
   ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&object)), S_OK);
   factory->LockServer(TRUE);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "tests/wnd/probe.h"
+#include "tests/wnd/tab_text.h"
 #include "wnd/sheet.h"
 
 namespace {
@@ -89,16 +90,6 @@ struct ThreePages {
     sheet.AddPage(&three);
   }
 };
-
-std::string TabText(HWND tabs, int index) {
-  char text[64] = "";
-  TCITEMA item{};
-  item.mask = TCIF_TEXT;
-  item.pszText = text;
-  item.cchTextMax = sizeof text;
-  TabCtrl_GetItem(tabs, index, &item);
-  return text;
-}
 
 TEST(Sheet, PagesAppearInOrderUnderTheirTemplatesCaptions) {
   ThreePages pages;
