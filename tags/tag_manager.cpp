@@ -1,0 +1,75 @@
+#include "tags/tag_manager.h"
+
+#include "catalogue/album.h"
+#include "player/player.h"
+#include "prefs/preferences.h"
+#include "tags/file_name.h"
+
+namespace {
+
+// Compilations name no single artist: the file's own artist is better than these.
+bool IsCompilationArtist(const std::string& artist) {
+  return artist == "Various Artists" || artist == "Original Soundtrack";
+}
+
+}  // namespace
+
+CTagManager::CTagManager(const CPreferences& prefs, std::string siteUrl)
+    : m_prefs(prefs), m_strSiteUrl(std::move(siteUrl)) {}
+
+int CTagManager::BuildProposal(const CAlbum* album) {
+  m_pLastAlbum = album;
+  m_proposal.ClearAll();
+  if (!m_file.IsLoaded()) return 0;
+  if (album) {
+    if (album->m_nMatchedTrack != -1) {
+      m_proposal.Set(TagText::kTrackNumber, std::to_string(album->m_nMatchedTrack + 1));
+      m_proposal.Set(TagText::kTitle, album->GetTrack(album->m_nMatchedTrack));
+    }
+    if (!IsCompilationArtist(album->GetArtist())) m_proposal.Set(TagText::kArtist, album->GetArtist());
+    m_proposal.Set(TagText::kAlbum, album->GetProductName());
+    m_proposal.Set(TagText::kYear, album->GetYear());
+    m_proposal.Set(TagText::kGenre, album->GetGenre());
+  }
+  m_proposal.Set(TagText::kCopyright, m_prefs.m_strCopyright);
+  m_proposal.Set(TagText::kUrl, m_strSiteUrl);
+  m_proposal.Set(TagText::kEncoder, m_prefs.m_strEncoder);
+
+  const CTagInfo& info = m_file.GetInfo();
+  for (std::size_t i = 0; i < kTagTextCount; ++i) {
+    const auto which = static_cast<TagText>(i);
+    const std::string& found = info.Get(which);
+    if (found.empty()) continue;
+    // The file is the only source of comments; elsewhere it fills gaps, or wins when the
+    // user keeps existing tags.
+    if (which == TagText::kComment || m_proposal.Get(which).empty() || !m_prefs.m_bModifyExisting) {
+      m_proposal.Set(which, found);
+    }
+  }
+  if (m_proposal.Get(TagText::kArtist).empty()) m_proposal.Set(TagText::kArtist, SplitFileName(m_file.GetPath(), true));
+  if (m_proposal.Get(TagText::kTitle).empty()) m_proposal.Set(TagText::kTitle, SplitFileName(m_file.GetPath(), false));
+  return 1;
+}
+
+std::string CTagManager::GetCurrentTitle() const {
+  if (!m_file.IsLoaded()) return {};
+  const std::string& title = m_file.GetInfo().Get(TagText::kTitle);
+  return title.empty() ? SplitFileName(m_file.GetPath(), false) : title;
+}
+
+int CTagManager::RepairFile(CPlayer& player) {
+  if (!m_file.IsLoaded()) return 0;
+  const std::int32_t position = player.GetListPos();
+  const int playing = player.IsPlaying();
+  const auto time = static_cast<std::int32_t>(playing == 1 ? player.GetOutputTime() : 0);
+  // The player lets go of the file while it is written.
+  player.Stop();
+  const bool written = m_file.WriteTag(m_proposal, m_prefs.m_bV1Only != 0);
+  if (position >= 0) player.UpdateEntry(m_file.GetPath(), position);
+  // A paused Winamp-interface player says 3 and plays again from the track's start.
+  if (playing != 0) {
+    player.Play();
+    player.JumpToTime(time);
+  }
+  return written ? 1 : 0;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The tag work behind the ID3 Manager page: the loaded file with its tags, the proposal built
+// for it from the chosen album, the preferences, the file's tags and its name, and the repair
+// that writes the proposal while the player lets go of the file.
+#include <string>
+
+#include "tags/tag_file.h"
+#include "tags/tag_texts.h"
+
+class CAlbum;
+class CPlayer;
+class CPreferences;
+
+inline constexpr const char* kTagChanged = "Tag changed";
+inline constexpr const char* kCannotRepair = "Can't repair the file";
+
+// The page's status text after a repair.
+inline const char* RepairStatusText(int repaired) { return repaired ? kTagChanged : kCannotRepair; }
+
+class CTagManager {
+ public:
+  // siteUrl: the product's web-site address, proposed as every file's URL.
+  CTagManager(const CPreferences& prefs, std::string siteUrl);
+  CTagManager(const CTagManager&) = delete;
+  CTagManager& operator=(const CTagManager&) = delete;
+
+  CTagFile& GetFile() { return m_file; }
+  const CTagFile& GetFile() const { return m_file; }
+  CTagProposal& GetProposal() { return m_proposal; }
+  const CTagProposal& GetProposal() const { return m_proposal; }
+  // The album last handed to BuildProposal (none at first); not owned.
+  const CAlbum* GetLastAlbum() const { return m_pLastAlbum; }
+
+  // Rebuilds the proposal for the loaded file from the album (or none); 0 without a file.
+  int BuildProposal(const CAlbum* album);
+  // The loaded file's title, from its tag or else from its name; "" without a file.
+  std::string GetCurrentTitle() const;
+  // Writes the proposal into the loaded file, stopping the player meanwhile and putting it
+  // back where it was. 1 when the tags reached the file.
+  int RepairFile(CPlayer& player);
+
+ private:
+  const CPreferences& m_prefs;
+  const std::string m_strSiteUrl;
+  CTagFile m_file;
+  CTagProposal m_proposal;
+  const CAlbum* m_pLastAlbum = nullptr;
+};
