@@ -1,6 +1,10 @@
 #pragma once
-// The Albums page: the playing artist's albums, the chosen album's details and tracks.
+// The Albums page: the playing artist's albums, the chosen album's details and tracks. It
+// starts searches (the main window runs them) and shows their results as pages arrive.
+#include "catalogue/amazon_xml.h"
 #include "res/resource.h"
+#include "wnd/controls.h"
+#include "wnd/handles.h"
 #include "wnd/sheet.h"
 
 class CAllTabs;
@@ -14,10 +18,50 @@ class CAlbumsTab : public wnd::Page {
   CAlbumsTab(CAllTabs* sheet, CCoverTab* cover, CReviewsTab* reviews, CPrefTab* prefs, CID3Tab* id3)
       : Page(IDD_ALBUMS), m_pSheet(sheet), m_pCoverTab(cover), m_pReviewsTab(reviews), m_pPrefs(prefs), m_pID3Tab(id3) {}
 
+  // Starts a search unless one runs or the text is empty.
+  bool BeginSearch(const std::string& text, bool reload);
+  // The albums read so far; none at the start of a search.
+  void SetResults(const CAlbumList* albums);
+  // The end of a search, with its final list.
+  void OnSearchDone(const CAlbumList* albums);
+  void SetCurrentAlbum(CAlbum* album);
+  // F5 and "Reload (F5)": the current album's artist (else the search box) downloaded again.
+  void OnReload();
+
+  BOOL PreTranslateMessage(MSG* msg) override;
+
+  int32_t m_bSearching = 0;
+  const CAlbumList* m_pResults = nullptr;
+  CAlbum* m_pCurrentAlbum = nullptr;
+  CAlbum* m_pTagAlbum = nullptr;
+  int32_t m_bViewUpToDate = 1;
+
+ protected:
+  const wnd::MessageMap* GetMessageMap() const override;
+  BOOL OnInitDialog() override;
+  void DoDataExchange(wnd::DataExchange& dx) override;
+
  private:
+  void OnSearch();
+  LRESULT OnAlbumActivated(NMHDR& header);
+  LRESULT OnPaint(WPARAM, LPARAM);
+  void ShowAlbumDetails();
+  void ClearDetails();
+  void FillAlbumList();
+  void SetStatus(const std::string& text) const;
+
   CAllTabs* m_pSheet;
   CCoverTab* m_pCoverTab;
   CReviewsTab* m_pReviewsTab;
   CPrefTab* m_pPrefs;
   CID3Tab* m_pID3Tab;
+
+  wnd::Edit m_editSearch;
+  wnd::Button m_buttonSearch;
+  wnd::ListView m_listTracks;
+  wnd::ListView m_listAlbums;
+  wnd::Font m_fontStatus;
+  int32_t m_nAlbumsShown = 0;
+  // The artist of the running search: "Show only searched artist" keeps its albums.
+  std::string m_strSearchedArtist;
 };

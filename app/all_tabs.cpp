@@ -1,13 +1,56 @@
 #include "app/all_tabs.h"
 
+#include <algorithm>
+
+#include "app/albums_tab.h"
+#include "app/catalogue_host_win.h"
+#include "app/corvantis_app.h"
+#include "app/pref_tab.h"
+#include "app/site.h"
+#include "app/tray_icon.h"
 #include "res/resource.h"
+#include "wnd/handles.h"
 
 namespace {
 
 constexpr int kAlbumsPage = 0;
 constexpr int kId3Page = 3;
+constexpr char kReadyCaption[] = "Corvantis - Ready";
+constexpr UINT kFinishInit = WM_APP + 11;
+
+// HTML Help lives in hhctrl.ocx, loaded when F1 is first pressed.
+void OpenHelp(HWND owner) {
+  using HtmlHelpFn = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
+  static const auto htmlHelp =
+      reinterpret_cast<HtmlHelpFn>(reinterpret_cast<void*>(GetProcAddress(LoadLibraryA("hhctrl.ocx"), "HtmlHelpA")));
+  const auto* app = static_cast<CCorvantisApp*>(wnd::App::Current());
+  if (htmlHelp && app) htmlHelp(owner, app->helpFile().c_str(), 0 /* HH_DISPLAY_TOPIC */, 0);
+}
 
 }  // namespace
+
+CAllTabs::CAllTabs(const std::string& caption, CPrefTab* prefs, HWND parent, int firstPage)
+    : Sheet(caption, parent, firstPage), m_pPrefs(prefs) {
+  ISearchView& view = *this;
+  if (prefs) m_pCatalogue = std::make_unique<CCatalogueHost>(view, *prefs, Site());
+}
+
+CAllTabs::~CAllTabs() = default;
+
+const wnd::MessageMap* CAllTabs::GetMessageMap() const {
+  static const wnd::MessageMap map(Sheet::GetMessageMap(), {
+      wnd::OnMessage<&CAllTabs::OnFinishInit>(kFinishInit),
+      wnd::OnMessage<&CAllTabs::OnPaint>(WM_PAINT),
+      wnd::OnMessage<&CAllTabs::OnTrayNotify>(kTrayCallback),
+      wnd::OnMessage<&CAllTabs::OnDestroy>(WM_DESTROY),
+      wnd::OnMessage<&CAllTabs::OnSysCommand>(WM_SYSCOMMAND),
+      wnd::OnMessage<&CAllTabs::OnWindowPosChanged>(WM_WINDOWPOSCHANGED),
+      wnd::OnMessage<&CAllTabs::OnHelp>(WM_HELP),
+      wnd::OnCommand<&CAllTabs::OnShowMain>(ID_SHOW_MAIN, 0),
+      wnd::OnCommand<&CAllTabs::OnShowMini>(ID_SHOW_MINI, 0),
+  });
+  return &map;
+}
 
 BOOL CAllTabs::OnInitDialog() {
   const BOOL result = Sheet::OnInitDialog();
@@ -18,5 +61,131 @@ BOOL CAllTabs::OnInitDialog() {
   // The ID3 Manager page's window has to exist from the start, though the user sees Albums.
   SetActivePage(kId3Page);
   SetActivePage(kAlbumsPage);
+  // The property sheet still lays itself out after this returns, and that moves the window:
+  // the icon (which starts the saving of positions) and the placement follow once it is done.
+  PostMessageA(hwnd(), kFinishInit, 0, 0);
   return result;
 }
+
+LRESULT CAllTabs::OnFinishInit(WPARAM, LPARAM) {
+  const HICON trayIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_TRAY));
+  m_pTrayIcon = std::make_unique<CTrayIcon>(hwnd(), kTrayCallback, 0, trayIcon);
+  PlaceWindow();
+  return 0;
+}
+
+void CAllTabs::PlaceWindow() {
+  RECT r;
+  GetWindowRect(hwnd(), &r);
+  const int extra = m_pPrefs ? m_pPrefs->m_nExtraHeight : 0;
+  int left = r.left;
+  int top = std::max(0L, r.top - extra / 2);
+  if (m_pPrefs && m_pPrefs->m_nMainLeft >= 0 && m_pPrefs->m_nMainTop >= 0) {
+    left = m_pPrefs->m_nMainLeft;
+    top = m_pPrefs->m_nMainTop;
+  }
+  // The width stays what the sheet was made with.
+  SetWindowPos(hwnd(), nullptr, left, top, r.right - r.left, r.bottom - r.top + extra,
+               SWP_NOZORDER | SWP_SHOWWINDOW);
+}
+
+BOOL CAllTabs::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_KEYUP && m_pAlbumsTab) {
+    if (msg->wParam == VK_F5) m_pAlbumsTab->OnReload();
+    if (msg->wParam == VK_F2) OnShowMini();
+  }
+  return Sheet::PreTranslateMessage(msg);
+}
+
+bool CAllTabs::StartSearch(const std::string& artist, bool reload, bool online) {
+  return m_pCatalogue && m_pCatalogue->Search().StartSearch(artist, reload, online);
+}
+
+bool CAllTabs::SimilarSearch(const CAlbum* album) {
+  return m_pCatalogue && m_pCatalogue->Search().SimilarSearch(album);
+}
+
+void CAllTabs::StopSearch() {
+  if (m_pCatalogue) m_pCatalogue->Stop();
+}
+
+bool CAllTabs::IsSimilaritySearch() const { return m_pCatalogue && m_pCatalogue->Search().SimilarityMode(); }
+
+int CAllTabs::FetchLargeCover() { return m_pCatalogue ? m_pCatalogue->Search().FetchLargeCover() : 0; }
+
+void CAllTabs::SetResults(const CAlbumList* albums) { m_pAlbumsTab->SetResults(albums); }
+void CAllTabs::OnSearchDone(const CAlbumList* albums) { m_pAlbumsTab->OnSearchDone(albums); }
+CAlbum* CAllTabs::CurrentAlbum() const { return m_pAlbumsTab->m_pCurrentAlbum; }
+void CAllTabs::ClearCurrentAlbum() { m_pAlbumsTab->m_pCurrentAlbum = nullptr; }
+bool CAllTabs::IsSearching() const { return m_pAlbumsTab->m_bSearching != 0; }
+void CAllTabs::ShowReady() { SetText(kReadyCaption); }
+void CAllTabs::ShowProgress(const std::string& text) { SetText(text); }
+
+// The Cover page, the own server's played-title report and its version check come with
+// their pages and services; until then a search simply ends here.
+void CAllTabs::ShowLargeCover(CAlbum*) {}
+void CAllTabs::ReportPlayedTitle(CAlbum*) {}
+bool CAllTabs::StartVersionCheck() { return true; }
+
+LRESULT CAllTabs::OnPaint(WPARAM, LPARAM) {
+  if (m_pAlbumsTab) m_pAlbumsTab->m_bViewUpToDate = 0;
+  return Default();
+}
+
+LRESULT CAllTabs::OnTrayNotify(WPARAM, LPARAM mouseMessage) {
+  if (mouseMessage == WM_LBUTTONUP || mouseMessage == WM_LBUTTONDBLCLK) {
+    ShowWindow(hwnd(), SW_RESTORE);
+    SetForegroundWindow(hwnd());
+  } else if (mouseMessage == WM_RBUTTONDOWN) {
+    wnd::Menu menu(LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDM_TRAY)));
+    POINT at;
+    GetCursorPos(&at);
+    SetForegroundWindow(hwnd());
+    const wnd::App* app = wnd::App::Current();
+    const HWND owner = app && app->mainWindow() ? app->mainWindow()->hwnd() : hwnd();
+    TrackPopupMenu(GetSubMenu(menu.get(), 0), TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr);
+  }
+  return 0;
+}
+
+LRESULT CAllTabs::OnDestroy(WPARAM, LPARAM) {
+  const LRESULT result = Default();
+  m_pTrayIcon.reset();
+  return result;
+}
+
+LRESULT CAllTabs::OnSysCommand(WPARAM command, LPARAM) {
+  if ((command & 0xFFF0) != SC_CLOSE || !m_pPrefs || !m_pPrefs->m_bTrayOnClose) return Default();
+  // Close to the notification area: the window and its pop-ups go out of sight, the icon stays.
+  ShowOwnedPopups(hwnd(), FALSE);
+  ShowWindow(hwnd(), SW_HIDE);
+  SetWindowPos(hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return 0;
+}
+
+LRESULT CAllTabs::OnWindowPosChanged(WPARAM, LPARAM) {
+  const LRESULT result = Default();
+  RECT r;
+  if (m_pTrayIcon && m_pPrefs && GetWindowRect(hwnd(), &r)) {
+    m_pPrefs->m_nMainLeft = r.left;
+    m_pPrefs->m_nMainTop = r.top;
+    m_pPrefs->SavePreferences();
+  }
+  return result;
+}
+
+LRESULT CAllTabs::OnHelp(WPARAM, LPARAM) {
+  OpenHelp(hwnd());
+  return FALSE;
+}
+
+void CAllTabs::OnShowMain() {
+  ShowWindow(hwnd(), SW_SHOW);
+  if (!m_pPrefs) return;
+  m_pPrefs->m_bMiniMode = 0;
+  m_pPrefs->SavePreferences();
+}
+
+// The mini window arrives in a later step; until it exists the main window stays, so that
+// switching never leaves the user without a window.
+void CAllTabs::OnShowMini() {}

@@ -1,24 +1,67 @@
 #pragma once
 // The main window: a modeless property sheet with the six pages, whose caption is the
-// program's status line.
+// program's status line. It runs the catalogue searches the Albums page starts, keeps the
+// program's icon in the notification area and answers the function keys.
+#include <memory>
 #include <string>
 
+#include "catalogue/search.h"
 #include "wnd/sheet.h"
 
 class CAlbumsTab;
+class CCatalogueHost;
 class CPrefTab;
+class CTrayIcon;
 
-class CAllTabs : public wnd::Sheet {
+// The notification icon's callback message.
+inline constexpr UINT kTrayCallback = WM_APP + 10;
+
+class CAllTabs : public wnd::Sheet, private ISearchView {
  public:
-  CAllTabs(const std::string& caption, CPrefTab* prefs, HWND parent, int firstPage)
-      : Sheet(caption, parent, firstPage), m_pPrefs(prefs) {}
+  CAllTabs(const std::string& caption, CPrefTab* prefs, HWND parent, int firstPage);
+  ~CAllTabs() override;
   // Wired once at start-up.
   void SetAlbumsTab(CAlbumsTab* albums) { m_pAlbumsTab = albums; }
 
+  bool StartSearch(const std::string& artist, bool reload, bool online);
+  bool SimilarSearch(const CAlbum* album);
+  // "Stop": the page and picture downloads drain and the search ends through the ready step.
+  void StopSearch();
+  bool IsSimilaritySearch() const;
+  int FetchLargeCover();
+
+  BOOL PreTranslateMessage(MSG* msg) override;
+
  protected:
+  const wnd::MessageMap* GetMessageMap() const override;
   BOOL OnInitDialog() override;
 
  private:
+  // What the search shows, on the user-interface thread.
+  void SetResults(const CAlbumList* albums) override;
+  void OnSearchDone(const CAlbumList* albums) override;
+  CAlbum* CurrentAlbum() const override;
+  void ClearCurrentAlbum() override;
+  bool IsSearching() const override;
+  void ShowReady() override;
+  void ShowProgress(const std::string& text) override;
+  void ShowLargeCover(CAlbum* album) override;
+  void ReportPlayedTitle(CAlbum* album) override;
+  bool StartVersionCheck() override;
+
+  LRESULT OnFinishInit(WPARAM, LPARAM);
+  void PlaceWindow();
+  LRESULT OnPaint(WPARAM, LPARAM);
+  LRESULT OnTrayNotify(WPARAM, LPARAM mouseMessage);
+  LRESULT OnDestroy(WPARAM, LPARAM);
+  LRESULT OnSysCommand(WPARAM command, LPARAM);
+  LRESULT OnWindowPosChanged(WPARAM, LPARAM);
+  LRESULT OnHelp(WPARAM, LPARAM);
+  void OnShowMain();
+  void OnShowMini();
+
   CPrefTab* m_pPrefs;
   CAlbumsTab* m_pAlbumsTab = nullptr;
+  std::unique_ptr<CCatalogueHost> m_pCatalogue;
+  std::unique_ptr<CTrayIcon> m_pTrayIcon;
 };

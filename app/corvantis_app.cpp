@@ -13,6 +13,8 @@
 #include "app/id3_tab.h"
 #include "app/pref_tab.h"
 #include "app/reviews_tab.h"
+#include "app/site.h"
+#include "catalogue/naming.h"
 #include "res/resource.h"
 
 static_assert(ID_APP_EXIT == wnd::kAppExitCommand, "menus carry the platform's exit command");
@@ -79,6 +81,8 @@ bool CCorvantisApp::InitInstance() {
   }
 
   SetRegistryKey(kSettingsRoot);
+  // Searches, cover pictures and "Clear Cache" all use the cache beside the program.
+  SetCacheFolder(ProgramFolder() + "\\cache");
 
   // A failed allocation leaves a null pointer, which is passed on as it is.
   m_pPrefs.reset(new (std::nothrow) CPrefTab());

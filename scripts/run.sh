@@ -27,6 +27,7 @@ for _ in $(seq 100); do
   "$WINE" "$build/tools/wintool.exe" wait "Corvantis - Ready" 200 >/dev/null 2>&1 && break
 done
 shot="$root/build/corvantis.png"
+sleep 2  # let the window finish painting
 import -display "$DISPLAY" -window root "$shot"
 echo "Screenshot of the running program: $shot"
 if ! "$WINE" "$build/tools/wintool.exe" close "Corvantis - Ready" >/dev/null 2>&1; then

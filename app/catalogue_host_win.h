@@ -1,0 +1,56 @@
+#pragma once
+// The main window's side of the catalogue: the reader, the three downloaders and the search.
+// Every download completion is handed to the user-interface thread, where the search runs;
+// the worker waits for it, so the order of service stays that of the worker.
+#include "app/ui_thread_win.h"
+#include "catalogue/amazon_xml.h"
+#include "catalogue/search.h"
+#include "net/downloader.h"
+
+class CPreferences;
+struct CSiteSettings;
+
+class CCatalogueHost : private IDownloadOwner {
+ public:
+  // On the user-interface thread. The store index is read from the preferences at each query.
+  CCatalogueHost(ISearchView& view, const CPreferences& prefs, const CSiteSettings& site);
+  ~CCatalogueHost();
+  CCatalogueHost(const CCatalogueHost&) = delete;
+  CCatalogueHost& operator=(const CCatalogueHost&) = delete;
+
+  CCatalogueSearch& Search() { return search_; }
+  CAmazonXml& Reader() { return reader_; }
+  CDownloader& ServerLoader() { return serverLoader_; }
+  // "Stop": the page and picture downloaders drain their queues through the completions.
+  void Stop();
+
+ private:
+  // CDownloader as the search sees it.
+  class Queue : public IDownloadQueue {
+   public:
+    explicit Queue(CDownloader& loader) : loader_(loader) {}
+    bool AddRequest(const std::string& url, const std::string& path) override { return loader_.AddRequest(url, path); }
+    void Start() override { loader_.Start(); }
+    bool IsIdle() const override { return loader_.IsIdle(); }
+    std::string CurrentFilePath() const override { return loader_.CurrentFilePath(); }
+    bool FinishCurrent() override { return loader_.FinishCurrent(); }
+    void SetAbort(bool abort) override { loader_.SetAbort(abort); }
+    bool IsAborted() const override { return loader_.IsAborting(); }
+
+   private:
+    CDownloader& loader_;
+  };
+
+  void OnDownloadDone(CDownloader& loader) override;
+  void OnVersionFileDone(CDownloader& loader) override;
+  void ShowDownloadMessage(const char* text) override;
+
+  CUiThread ui_;
+  CAmazonXml reader_;
+  CDownloader pageLoader_;
+  CDownloader pictureLoader_;
+  CDownloader serverLoader_;
+  Queue pages_{pageLoader_};
+  Queue pictures_{pictureLoader_};
+  CCatalogueSearch search_;
+};
