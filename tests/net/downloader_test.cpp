@@ -39,6 +39,11 @@ struct Fixture {
     EXPECT_TRUE(loader->AddRequest(kBase + object, path)) << object;
     return path;
   }
+  // Starts the worker and returns once the held body has delivered its first block.
+  void StartAndHold() {
+    ASSERT_TRUE(loader->Start());
+    ASSERT_TRUE(session->WaitUntilHeld());
+  }
 
   TempDir dir;
   RecordingOwner owner;
@@ -54,6 +59,13 @@ bool WaitUntilIdle(const CDownloader& loader) {
 std::string Large(size_t n) {
   std::string s(n, '\0');
   for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>(i * 131 + (i >> 8));
+  return s;
+}
+
+// An answer that stops after its first block until the test releases it.
+Script Held(size_t size) {
+  Script s{200, Large(size)};
+  s.held = true;
   return s;
 }
 
@@ -211,13 +223,10 @@ TEST(Downloader, AbortBeforeStartCompletesEveryRequestWithoutSendingIt) {
 }
 
 TEST(Downloader, AbortDuringATransferStopsItAndDrainsTheQueue) {
-  Script held{200, Large(4000)};
-  held.held = true;
-  Fixture f(kDownloadPages, {{"/held", held}});
+  Fixture f(kDownloadPages, {{"/held", Held(4000)}});
   const std::string later = f.Queue("/later", "later.cv");
   const std::string first = f.Queue("/held", "held.cv");
-  ASSERT_TRUE(f.loader->Start());
-  ASSERT_TRUE(f.session->WaitUntilHeld());
+  f.StartAndHold();
   EXPECT_EQ(ReadFileBytes(first).size(), 256u) << "blocks go straight to the file";
   f.loader->SetAbort(true);
   f.session->Release();
@@ -229,12 +238,10 @@ TEST(Downloader, AbortDuringATransferStopsItAndDrainsTheQueue) {
 }
 
 TEST(Downloader, RequestQueuedDuringATransferWaitsBehindIt) {
-  Script held{200, Large(1000)};
-  held.held = true;
+  const Script held = Held(1000);
   Fixture f(kDownloadPages, {{"/held", held}});
   const std::string first = f.Queue("/held", "held.cv");
-  ASSERT_TRUE(f.loader->Start());
-  ASSERT_TRUE(f.session->WaitUntilHeld());
+  f.StartAndHold();
   const std::string second = f.Queue("/second", "second.cv");
   EXPECT_EQ(f.loader->CurrentFilePath(), first);
   EXPECT_FALSE(f.loader->FinishCurrent()) << "the head is being written";
@@ -259,13 +266,10 @@ TEST(Downloader, StepThatLeavesItsRequestQueuedStillDrainsTheQueue) {
 }
 
 TEST(Downloader, DestructionDuringATransferRunsNoStepAndLeavesNoUnfinishedFile) {
-  Script held{200, Large(1000)};
-  held.held = true;
-  Fixture f(kDownloadPages, {{"/held", held}});
+  Fixture f(kDownloadPages, {{"/held", Held(1000)}});
   const std::string waiting = f.Queue("/waiting", "waiting.cv");
   const std::string first = f.Queue("/held", "held.cv");
-  ASSERT_TRUE(f.loader->Start());
-  ASSERT_TRUE(f.session->WaitUntilHeld());
+  f.StartAndHold();
   CDownloader* const loader = f.loader.get();
   std::thread destroy([&] { f.loader.reset(); });
   // The destructor stops the transfer first and then waits for the worker, which is held.
