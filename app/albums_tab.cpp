@@ -49,6 +49,7 @@ const wnd::MessageMap* CAlbumsTab::GetMessageMap() const {
   static const wnd::MessageMap map(Page::GetMessageMap(), {
       wnd::OnCommand<&CAlbumsTab::OnSearch>(IDC_ALBUMS_SEARCH),
       wnd::OnCommand<&CAlbumsTab::OnReload>(ID_RELOAD, 0),
+      wnd::OnCommand<&CAlbumsTab::OnSimilarTunes>(ID_SIMILAR, 0),
       wnd::OnNotify<&CAlbumsTab::OnAlbumActivated>(IDC_ALBUMS_LIST, LVN_ITEMACTIVATE),
       wnd::OnMessage<&CAlbumsTab::OnPaint>(WM_PAINT),
   });
@@ -109,6 +110,13 @@ void CAlbumsTab::OnReload() {
     m_editSearch.SetSel(0, static_cast<int>(text.size()));
     m_editSearch.ScrollCaret();
   }
+}
+
+void CAlbumsTab::OnSimilarTunes() {
+  if (m_bSearching || !m_pCurrentAlbum) return;
+  m_bSearching = 1;
+  m_buttonSearch.SetText("Stop");
+  m_pSheet->SimilarSearch(m_pCurrentAlbum);
 }
 
 void CAlbumsTab::SetResults(const CAlbumList* albums) {

@@ -27,6 +27,8 @@ class CAlbumsTab : public wnd::Page {
   void SetCurrentAlbum(CAlbum* album);
   // F5 and "Reload (F5)": the current album's artist (else the search box) downloaded again.
   void OnReload();
+  // "Similar tunes": the catalogue's albums like the current one.
+  void OnSimilarTunes();
 
   BOOL PreTranslateMessage(MSG* msg) override;
 

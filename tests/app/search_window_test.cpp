@@ -1,0 +1,268 @@
+// The whole search as the user runs it: corvantis.exe (a private copy, so its cache beside it
+// is the test's own) against the stand-in catalogue server on loopback.
+#include <windows.h>
+#include <commctrl.h>
+#include <wininet.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "prefs/preferences.h"
+#include "tests/app/program.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFileBytes;
+
+constexpr char kReady[] = "Corvantis - Ready";
+constexpr int kSearchBox = 1000;
+constexpr int kSearchButton = 1005;
+constexpr int kAlbumList = 1003;
+constexpr int kReload = 5682;
+constexpr int kSimilar = 5681;
+
+std::string ServerPort() {
+  std::string port = ReadFileBytes(std::string(SEARCH_SERVER_STATE) + "/port");
+  while (!port.empty() && (port.back() == '\n' || port.back() == '\r')) port.pop_back();
+  return port;
+}
+
+// The server's request log, one request a line: verb, target, headers (tab-separated).
+std::vector<std::string> Requests(const std::string& containing) {
+  std::istringstream log(ReadFileBytes(std::string(SEARCH_SERVER_STATE) + "/requests.log"));
+  std::vector<std::string> out;
+  for (std::string line; std::getline(log, line);) {
+    const std::string request = line.substr(0, line.find('\t'));
+    if (request.find(containing) != std::string::npos) out.push_back(request);
+  }
+  return out;
+}
+
+// A control request to the stand-in server (faults, reset).
+void Control(const std::string& pathAndQuery) {
+  HINTERNET net = InternetOpenA("corvantis-test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+  const std::string url = "http://127.0.0.1:" + ServerPort() + pathAndQuery;
+  HINTERNET request = InternetOpenUrlA(net, url.c_str(), nullptr, 0, INTERNET_FLAG_RELOAD, 0);
+  ASSERT_NE(request, nullptr) << url;
+  char buffer[256];
+  DWORD read = 0;
+  while (InternetReadFile(request, buffer, sizeof buffer, &read) && read > 0) {
+  }
+  InternetCloseHandle(request);
+  InternetCloseHandle(net);
+}
+
+std::string Text(HWND window) {
+  char text[256] = "";
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+// corvantis.exe copied into a folder of its own, with site settings pointing at the server.
+class SearchWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Control("/_control/reset");
+    const fs::path exe = dir_.path() / "corvantis.exe";
+    fs::copy_file(fs::path(ProgramPath()), exe);
+    std::ofstream(dir_.path() / "corvantis.ini") << "catalogue_host_us = 127.0.0.1:" << ServerPort() << "\n";
+  }
+
+  void Start() {
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    std::string command = "\"" + (dir_.path() / "corvantis.exe").string() + "\"";
+    const std::string folder = dir_.path().string();
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
+                               &process_));
+    for (int i = 0; i < 400 && !main_; ++i) {
+      for (HWND w : WindowsOf(process_.dwProcessId)) {
+        if (IsWindowVisible(w) && Text(w) == kReady) main_ = w;
+      }
+      if (!main_) Sleep(50);
+    }
+    ASSERT_NE(main_, nullptr);
+    for (HWND page : ChildrenOfClass(main_, "#32770")) {
+      if (Text(page) == "Albums") albums_ = page;
+    }
+    ASSERT_NE(albums_, nullptr);
+  }
+
+  void TearDown() override {
+    if (process_.hProcess) {
+      if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 1);
+      WaitForSingleObject(process_.hProcess, 10000);
+      CloseHandle(process_.hThread);
+      CloseHandle(process_.hProcess);
+    }
+  }
+
+  // Types the text into the search box and presses Search.
+  void Search(const std::string& text) {
+    SetDlgItemTextA(albums_, kSearchBox, text.c_str());
+    Click(kSearchButton);
+  }
+  void Click(int id) {
+    SendMessageA(albums_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(albums_, id)));
+  }
+  void Command(int id) { SendMessageA(albums_, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+  bool Searching() const {
+    char text[32] = "";
+    GetDlgItemTextA(albums_, kSearchButton, text, sizeof text);
+    return std::string(text) == "Stop";
+  }
+
+  // Waits for the running search to end, noting every caption on the way.
+  void WaitUntilDone() {
+    for (int i = 0; i < 3000 && Searching(); ++i) {
+      const std::string caption = Text(main_);
+      if (captions_.empty() || captions_.back() != caption) captions_.push_back(caption);
+      Sleep(10);
+    }
+    ASSERT_FALSE(Searching()) << "the search did not end";
+    captions_.push_back(Text(main_));
+  }
+
+  int AlbumRows() const {
+    return static_cast<int>(SendMessageA(GetDlgItem(albums_, kAlbumList), LVM_GETITEMCOUNT, 0, 0));
+  }
+  fs::path Cache(const std::string& name) const { return dir_.path() / "cache" / name; }
+
+  testing_support::TempDir dir_;
+  PROCESS_INFORMATION process_{};
+  HWND main_ = nullptr;
+  HWND albums_ = nullptr;
+  std::vector<std::string> captions_;
+};
+
+TEST_F(SearchWindowTest, ASearchIsDownloadedCachedAndThenServedFromTheCache) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Search("The Beatles");
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  EXPECT_TRUE(fs::exists(Cache("b/beatles_1.cv")));
+  const size_t pages = Requests("/onca/xml3").size();
+  EXPECT_EQ(Requests("ArtistSearch=%20beatles&page=1").size(), 1u);
+  const int rows = AlbumRows();
+  EXPECT_GT(rows, 0);
+  EXPECT_EQ(captions_.back(), kReady);
+  for (const std::string& caption : captions_) {
+    EXPECT_TRUE(caption == kReady || caption.rfind("Downloading... ", 0) == 0) << caption;
+    if (caption.rfind("Downloading... ", 0) == 0) {
+      EXPECT_LE(std::stoi(caption.substr(15)), 100) << caption;
+    }
+  }
+  // The pictures: POST requests, and the one placeholder (an album without a cover) deleted.
+  const auto pictures = Requests("/images/");
+  EXPECT_EQ(pictures.size(), static_cast<size_t>(rows));
+  for (const auto& p : pictures) EXPECT_EQ(p.rfind("POST ", 0), 0u) << p;
+  int kept = 0;
+  for (const auto& entry : fs::directory_iterator(dir_.path() / "cache" / "b")) {
+    if (entry.path().filename().string().find('_') != std::string::npos) continue;
+    EXPECT_GE(fs::file_size(entry.path()), 1000u) << entry.path();
+    ++kept;
+  }
+  EXPECT_EQ(kept, rows - 1);
+  SaveScreenshot(main_, std::string(CORVANTIS_SCREENSHOTS) + "/search-the-beatles.png");
+
+  Search("the beatles");
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  EXPECT_EQ(Requests("/onca/xml3").size(), pages) << "served from the cache";
+  EXPECT_EQ(AlbumRows(), rows);
+
+  // Reload: the current album's artist, downloaded again although cached.
+  const size_t firstPages = Requests("&page=1").size();
+  Command(kReload);
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  EXPECT_EQ(Requests("&page=1").size(), firstPages + 1);
+
+  Command(kSimilar);
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  const auto similar = Requests("SimilaritySearch=");
+  ASSERT_EQ(similar.size(), 1u);
+  EXPECT_NE(similar[0].find("&page=1"), std::string::npos);
+  const std::string asin = similar[0].substr(similar[0].find("SimilaritySearch=") + 17, 10);
+  std::string key = asin;
+  for (char& c : key) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  EXPECT_TRUE(fs::exists(Cache(key.substr(0, 1) + "/" + key + "_1.cv"))) << key;
+}
+
+TEST_F(SearchWindowTest, ALongSearchFetchesNinePagesAndLaterPagesByTheKey) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Search("Kettle & Crane");
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  const auto pages = Requests("/onca/xml3");
+  ASSERT_EQ(pages.size(), 9u);
+  EXPECT_NE(pages[0].find("ArtistSearch=kettle%20%26%20crane&page=1"), std::string::npos);
+  // Newest first: after page 1 come 9 down to 2, all by the artist key.
+  for (int i = 1; i < 9; ++i) {
+    EXPECT_NE(pages[i].find("ArtistSearch=kettlecrane&page=" + std::to_string(10 - i)), std::string::npos) << pages[i];
+  }
+  EXPECT_EQ(AlbumRows(), 90);
+  EXPECT_EQ(Text(main_), kReady);
+}
+
+TEST_F(SearchWindowTest, AnErrorPageForPageOneIsAskedForOnceMoreByTheKey) {
+  Control("/_control/fault?mode=html&count=1&match=ArtistSearch");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Search("Pink Floyd");
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  const auto pages = Requests("/onca/xml3");
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_NE(pages[0].find("ArtistSearch=pink%20floyd&page=1"), std::string::npos);
+  EXPECT_NE(pages[1].find("ArtistSearch=pinkfloyd&page=1"), std::string::npos);
+  EXPECT_GT(AlbumRows(), 0) << "the second answer is read";
+}
+
+TEST_F(SearchWindowTest, StopEndsTheSearchWithTheAlbumsReadSoFar) {
+  Control("/_control/fault?mode=slow&count=100&match=kettlecrane");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Search("Kettle & Crane");
+  for (int i = 0; i < 1000 && AlbumRows() == 0; ++i) Sleep(10);  // page 1 is in
+  ASSERT_EQ(AlbumRows(), 10);
+  Click(kSearchButton);  // "Stop"
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  EXPECT_EQ(Text(main_), kReady);
+  EXPECT_GE(AlbumRows(), 10);
+  EXPECT_LT(AlbumRows(), 90);
+}
+
+TEST_F(SearchWindowTest, CloseGoesToTheTrayOrEndsAsThePreferenceSaysAndMovesAreSaved) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  const std::string file = (dir_.path() / kPreferenceFileName).string();
+  // The first save comes with the window's placement, once its initialisation is over.
+  for (int i = 0; i < 500 && !fs::exists(file); ++i) Sleep(10);
+  ASSERT_TRUE(fs::exists(file));
+  SetWindowPos(main_, nullptr, 37, 41, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  for (int i = 0; i < 500 && CPreferences(file).m_nMainLeft != 37; ++i) Sleep(10);
+  const CPreferences moved(file);
+  EXPECT_EQ(moved.m_nMainLeft, 37);
+  EXPECT_EQ(moved.m_nMainTop, 41);
+
+  SendMessageA(main_, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_FALSE(IsWindowVisible(main_));
+  EXPECT_EQ(WaitForSingleObject(process_.hProcess, 500), static_cast<DWORD>(WAIT_TIMEOUT)) << "it lives on in the tray";
+  TerminateProcess(process_.hProcess, 0);
+  WaitForSingleObject(process_.hProcess, 10000);
+  CloseHandle(process_.hThread);
+  CloseHandle(process_.hProcess);
+  process_ = {};
+  main_ = nullptr;
+
+  CPreferences prefs((dir_.path() / kPreferenceFileName).string());
+  prefs.m_bTrayOnClose = 0;
+  ASSERT_TRUE(prefs.SavePreferences((dir_.path() / kPreferenceFileName).string()));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  RECT r{};
+  for (int i = 0; i < 500 && (GetWindowRect(main_, &r), r.left != 37); ++i) Sleep(10);
+  EXPECT_EQ(r.left, 37) << "placed where it was left";
+  PostMessageA(main_, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_EQ(WaitForSingleObject(process_.hProcess, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+}
+
+}  // namespace
