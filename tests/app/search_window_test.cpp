@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/all_tabs.h"
 #include "prefs/preferences.h"
 #include "tests/app/program.h"
 #include "tests/support/test_support.h"
@@ -175,11 +176,15 @@ TEST_F(SearchWindowTest, ASearchIsDownloadedCachedAndThenServedFromTheCache) {
   EXPECT_EQ(Requests("/onca/xml3").size(), pages) << "served from the cache";
   EXPECT_EQ(AlbumRows(), rows);
 
-  // Reload: the current album's artist, downloaded again although cached.
+  // Reload: the current album's artist, downloaded again although cached; F5 does the same.
   const size_t firstPages = Requests("&page=1").size();
   Command(kReload);
   ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
   EXPECT_EQ(Requests("&page=1").size(), firstPages + 1);
+  PostMessageA(GetDlgItem(albums_, kAlbumList), WM_KEYUP, VK_F5, 0);
+  for (int i = 0; i < 500 && Requests("&page=1").size() == firstPages + 1; ++i) Sleep(10);
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  EXPECT_EQ(Requests("&page=1").size(), firstPages + 2);
 
   Command(kSimilar);
   ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
@@ -247,6 +252,8 @@ TEST_F(SearchWindowTest, CloseGoesToTheTrayOrEndsAsThePreferenceSaysAndMovesAreS
   SendMessageA(main_, WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_FALSE(IsWindowVisible(main_));
   EXPECT_EQ(WaitForSingleObject(process_.hProcess, 500), static_cast<DWORD>(WAIT_TIMEOUT)) << "it lives on in the tray";
+  SendMessageA(main_, kTrayCallback, 0, WM_LBUTTONUP);  // a click on the tray icon
+  EXPECT_TRUE(IsWindowVisible(main_));
   TerminateProcess(process_.hProcess, 0);
   WaitForSingleObject(process_.hProcess, 10000);
   CloseHandle(process_.hThread);
