@@ -144,17 +144,45 @@ bool ShowsIcon(HWND window) {
   });
 }
 
-bool SaveScreenshot(HWND window, const std::string& path) {
-  RECT area;
-  if (!GetWindowRect(window, &area)) return false;
+namespace {
+
+// What the screen shows in the rectangle, as 32-bit pixels.
+std::vector<DWORD> Pixels(HDC screen, HDC memory, HBITMAP bitmap, const RECT& area) {
   const int width = area.right - area.left;
   const int height = area.bottom - area.top;
+  const HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  SelectObject(memory, old);
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = width;
+  format.bmiHeader.biHeight = -height;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  std::vector<DWORD> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &format, DIB_RGB_COLORS);
+  return pixels;
+}
+
+}  // namespace
+
+bool SaveScreenshot(HWND window, const std::string& path) {
+  // The program paints everything now; the screen may take a moment to show it, so the
+  // picture is taken once two looks in a row agree.
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RECT area;
+  if (!GetWindowRect(window, &area)) return false;
   const HDC screen = GetDC(nullptr);
   const HDC memory = CreateCompatibleDC(screen);
-  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  const HGDIOBJ old = SelectObject(memory, bitmap);
-  const bool copied = BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY) != 0;
-  SelectObject(memory, old);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, area.right - area.left, area.bottom - area.top);
+  std::vector<DWORD> seen = Pixels(screen, memory, bitmap, area);
+  for (int look = 0; look < 20; ++look) {
+    Sleep(100);
+    std::vector<DWORD> again = Pixels(screen, memory, bitmap, area);
+    if (again == seen) break;
+    seen = std::move(again);
+  }
+  const bool copied = !seen.empty();
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
 
