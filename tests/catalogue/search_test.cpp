@@ -12,6 +12,7 @@
 #include "catalogue/naming.h"
 #include "catalogue/search.h"
 #include "prefs/site_settings.h"
+#include "tests/catalogue/answer_builder.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -20,23 +21,8 @@ namespace fs = std::filesystem;
 using testing_support::ReadFileBytes;
 using testing_support::WriteFileBytes;
 
-struct Album {
-  std::string asin, title, artist, picture;
-};
-
-std::string Answer(int totalPages, const std::vector<Album>& albums) {
-  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProductInfo>\n<TotalResults>" +
-                    std::to_string(albums.size()) + "</TotalResults>\n<TotalPages>" + std::to_string(totalPages) +
-                    "</TotalPages>\n";
-  for (const Album& a : albums) {
-    xml += "<Details url=\"http://store/" + a.asin + "\">\n<Asin>" + a.asin + "</Asin>\n<ProductName>" + a.title +
-           "</ProductName>\n<Catalog>Music</Catalog>\n<Artists><Artist>" + a.artist +
-           "</Artist></Artists>\n<ReleaseDate>1 May, 1999</ReleaseDate>\n<ImageUrlMedium>" + a.picture +
-           "</ImageUrlMedium>\n<ImageUrlLarge>" + (a.picture.empty() ? "" : a.picture + "?large") +
-           "</ImageUrlLarge>\n<OurPrice>$9.99</OurPrice>\n<Tracks><Track>One</Track></Tracks>\n</Details>\n";
-  }
-  return xml + "</ProductInfo>\n";
-}
+using Album = testing_support::AnswerAlbum;
+using testing_support::MakeAnswer;
 
 // Serves requests from a function (address -> body), head first, like the download worker.
 class Loader : public IDownloadQueue {
@@ -152,7 +138,7 @@ TEST_F(SearchTest, QueryAddressesFollowTheStoreAndTheSearchKind) {
 }
 
 TEST_F(SearchTest, ASecondSearchIsServedFromTheCacheAndReloadDownloadsAgain) {
-  answers_ = [](const std::string&) { return Answer(1, Albums("B0000", 3)); };
+  answers_ = [](const std::string&) { return MakeAnswer(1, Albums("B0000", 3)); };
   ASSERT_TRUE(search_.StartSearch("The Beatles", false, true));
   Drain();
   const std::string cached = CachePath("b", "beatles_1.cv");
@@ -167,7 +153,7 @@ TEST_F(SearchTest, ASecondSearchIsServedFromTheCacheAndReloadDownloadsAgain) {
   EXPECT_EQ(view_.finalSize, 3u);
   EXPECT_EQ(view_.captions.back(), "Corvantis - Ready");
 
-  answers_ = [](const std::string&) { return Answer(1, Albums("B0001", 5)); };
+  answers_ = [](const std::string&) { return MakeAnswer(1, Albums("B0001", 5)); };
   ASSERT_TRUE(search_.StartSearch("The Beatles", true, true));
   Drain();
   EXPECT_EQ(pages_.requested.size(), 2u);
@@ -177,7 +163,7 @@ TEST_F(SearchTest, ASecondSearchIsServedFromTheCacheAndReloadDownloadsAgain) {
 }
 
 TEST_F(SearchTest, LaterPagesGoByTheKeyNewestFirstAndStopAtNine) {
-  answers_ = [](const std::string& url) { return Answer(25, Albums("P" + Page(url) + "-", 10)); };
+  answers_ = [](const std::string& url) { return MakeAnswer(25, Albums("P" + Page(url) + "-", 10)); };
   ASSERT_TRUE(search_.StartSearch("Pink Floyd", false, true));
   Drain();
   ASSERT_EQ(pages_.requested.size(), 9u);
@@ -190,7 +176,7 @@ TEST_F(SearchTest, LaterPagesGoByTheKeyNewestFirstAndStopAtNine) {
   EXPECT_EQ(view_.current->GetAsin().substr(0, 3), "P2-");
 
   // The cache is read up to the total of page 1: pages 10 to 25 where present.
-  WriteFileBytes(CacheFileName("Pink Floyd", 12), Answer(25, Albums("X", 4)));
+  WriteFileBytes(CacheFileName("Pink Floyd", 12), MakeAnswer(25, Albums("X", 4)));
   ASSERT_TRUE(search_.StartSearch("Pink Floyd", false, true));
   EXPECT_EQ(view_.finalSize, 94u);
   EXPECT_EQ(pages_.requested.size(), 9u);
@@ -208,7 +194,7 @@ TEST_F(SearchTest, AnErrorPageForPageOneIsAskedForOnceMoreByTheKey) {
 }
 
 TEST_F(SearchTest, ASimilaritySearchAsksForOnePageByAsin) {
-  answers_ = [](const std::string&) { return Answer(7, Albums("S", 2)); };
+  answers_ = [](const std::string&) { return MakeAnswer(7, Albums("S", 2)); };
   CAlbum album;
   album.SetAsin("B00005NFGT");
   EXPECT_FALSE(search_.SimilarSearch(nullptr));
@@ -228,7 +214,7 @@ TEST_F(SearchTest, PicturesFollowThePagesAndPlaceholdersAreDeleted) {
   std::vector<Album> albums = Albums("C", 3, "http://img/");
   albums[1].picture = "http://img/tiny";
   albums.push_back({"N1", "No cover", "The Beatles", ""});
-  answers_ = [&](const std::string&) { return Answer(1, albums); };
+  answers_ = [&](const std::string&) { return MakeAnswer(1, albums); };
   search_.StartSearch("The Beatles", false, true);
   Drain();
   EXPECT_EQ(pictures_.requested.size(), 3u);
@@ -252,7 +238,7 @@ TEST_F(SearchTest, PicturesFollowThePagesAndPlaceholdersAreDeleted) {
 }
 
 TEST_F(SearchTest, ALargeCoverIsFetchedOnlyWhenTheMediumOneIsCached) {
-  answers_ = [](const std::string&) { return Answer(1, Albums("L", 1, "http://img/")); };
+  answers_ = [](const std::string&) { return MakeAnswer(1, Albums("L", 1, "http://img/")); };
   search_.StartSearch("The Beatles", false, true);
   Drain();
   ASSERT_NE(view_.current, nullptr);
@@ -266,7 +252,7 @@ TEST_F(SearchTest, ALargeCoverIsFetchedOnlyWhenTheMediumOneIsCached) {
 }
 
 TEST_F(SearchTest, ASearchWithoutPictureAddressesEndsAfterItsLastPage) {
-  answers_ = [](const std::string& url) { return Answer(2, Albums("Q" + Page(url), 2)); };
+  answers_ = [](const std::string& url) { return MakeAnswer(2, Albums("Q" + Page(url), 2)); };
   search_.StartSearch("The Beatles", false, true);
   Drain();
   EXPECT_TRUE(pictures_.requested.empty());
@@ -276,7 +262,7 @@ TEST_F(SearchTest, ASearchWithoutPictureAddressesEndsAfterItsLastPage) {
 }
 
 TEST_F(SearchTest, StopEndsTheSearchThroughTheReadyStepWithTheAlbumsReadSoFar) {
-  answers_ = [](const std::string& url) { return Answer(5, Albums("R" + Page(url), 10, "http://img/")); };
+  answers_ = [](const std::string& url) { return MakeAnswer(5, Albums("R" + Page(url), 10, "http://img/")); };
   search_.StartSearch("The Beatles", false, true);
   pages_.ServeOne(search_);  // page 1 in, pages 2 to 5 queued
   pages_.ServeOne(search_);  // page 5 in
@@ -293,7 +279,7 @@ TEST_F(SearchTest, OfflineSearchesUseOnlyTheCache) {
   EXPECT_FALSE(search_.StartSearch("Bjork", false, false));
   EXPECT_TRUE(pages_.requested.empty());
   EXPECT_EQ(view_.done, 0);
-  WriteFileBytes(CacheFileName("Bjork", 1), Answer(1, Albums("J", 2)));
+  WriteFileBytes(CacheFileName("Bjork", 1), MakeAnswer(1, Albums("J", 2)));
   EXPECT_TRUE(search_.StartSearch("Bjork", true, false));
   EXPECT_EQ(view_.finalSize, 2u);
 }

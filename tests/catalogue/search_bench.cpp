@@ -1,0 +1,71 @@
+// A search served from the cache: nine pages of ten albums, from StartSearch to the end of
+// the search (OnSearchDone).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "catalogue/naming.h"
+#include "catalogue/search.h"
+#include "prefs/site_settings.h"
+#include "tests/catalogue/answer_builder.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// Never asked: a cached search makes no request.
+class NoNetwork : public IDownloadQueue {
+ public:
+  bool AddRequest(const std::string&, const std::string&) override { std::abort(); }
+  void Start() override {}
+  bool IsIdle() const override { return true; }
+  std::string CurrentFilePath() const override { return ""; }
+  bool FinishCurrent() override { return false; }
+  void SetAbort(bool) override {}
+  bool IsAborted() const override { return false; }
+};
+
+class CountingView : public ISearchView {
+ public:
+  void SetResults(const CAlbumList*) override {}
+  void OnSearchDone(const CAlbumList* albums) override { albumsShown = albums ? albums->size() : 0; }
+  CAlbum* CurrentAlbum() const override { return nullptr; }
+  void ClearCurrentAlbum() override {}
+  bool IsSearching() const override { return false; }
+  void ShowReady() override {}
+  void ShowProgress(const std::string&) override {}
+  void ShowLargeCover(CAlbum*) override {}
+  void ReportPlayedTitle(CAlbum*) override {}
+  bool StartVersionCheck() override { return true; }
+  size_t albumsShown = 0;
+};
+
+void CachedSearchOfNinePages(benchmark::State& state) {
+  const auto folder = std::filesystem::temp_directory_path() / "corvantis-search-bench";
+  std::filesystem::create_directories(folder);
+  SetCacheFolder((folder / "cache").string());
+  for (int page = 1; page <= 9; ++page) {
+    std::vector<testing_support::AnswerAlbum> albums;
+    for (int i = 0; i < 10; ++i) {
+      const std::string asin = "B0" + std::to_string(page) + "0000" + std::to_string(i);
+      albums.push_back({asin, "Album " + asin, "Kettle & Crane", "http://img/" + asin});
+    }
+    testing_support::WriteFileBytes(CacheFileName("Kettle & Crane", page), testing_support::MakeAnswer(9, albums));
+  }
+  CAmazonXml reader;
+  NoNetwork pages, pictures;
+  CountingView view;
+  const CSiteSettings site;
+  const int store = 0;
+  CCatalogueSearch search(reader, pages, pictures, view, site, store);
+  for (auto _ : state) {
+    search.StartSearch("Kettle & Crane", false, true);
+    if (view.albumsShown != 90) state.SkipWithError("the cached search did not give 90 albums");
+  }
+  std::filesystem::remove_all(folder);
+  SetCacheFolder("cache");
+}
+BENCHMARK(CachedSearchOfNinePages)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
