@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "tags/file_ops.h"
 
 namespace {
 
@@ -117,7 +118,8 @@ void CId3Tag::Link(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   const TagHeaderCheck check = CheckTagHeader(in);
   in.close();
-  m_bWritable = check.fitsFile && !check.compressedDataMetaFrame;
+  m_bWritable = check.fitsFile && !check.compressedDataMetaFrame &&
+               path.size() + std::strlen(kTemporarySuffix) <= tagfiles::MaxPathLength();
   m_pTag->Link(path.c_str(), static_cast<flags_t>(check.compressedDataMetaFrame ? ID3TT_ALL & ~ID3TT_ID3V2 : ID3TT_ALL));
 }
 

@@ -19,7 +19,10 @@
 //   The old tag is kept as the size when it has room, unless that leaves 4096 or more bytes
 //   of padding; otherwise the tag is resized and the whole file is copied behind it through a
 //   temporary "<path>.XXXXXX" (Windows build; a mkstemp name natively), which replaces the
-//   file. Update reports failures only as a result without the tag type.
+//   file. Update reports failures only as a result without the tag type. On Windows it removes
+//   the file before putting the temporary one in its place, so when the temporary name is too
+//   long to be renamed (a path of 253 or 254 characters) the file is lost: such files are not
+//   written.
 // - A tag whose header claims more bytes than the file holds is taken at its word: a write
 //   keeps that size and drops the audio that the claim covers. Such files are not written.
 // - The definition of the ID3v2.2 frame "CDM" lacks its end marker, so parsing such a frame
@@ -35,6 +38,9 @@
 
 class ID3_Tag;
 class ID3_Frame;
+
+// What the library appends to the file's path for the temporary file of a tag that must grow.
+inline constexpr const char* kTemporarySuffix = ".XXXXXX";
 
 // Texts longer than this are cut (the program's text buffer holds 1024 bytes).
 inline constexpr std::size_t kMaxTextLength = 1023;

@@ -41,7 +41,7 @@ bool CTagFile::WriteTag(const CTagProposal& proposal, bool v1Only) {
 }
 
 bool CleanUpLeftover(const std::string& path) {
-  const std::string leftover = path + ".XXXXXX";
+  const std::string leftover = path + kTemporarySuffix;
   if (!tagfiles::IsRegularFile(leftover) || tagfiles::RenameNoReplace(leftover, path)) return true;
   tagfiles::RemoveFile(leftover);
   return false;

@@ -66,6 +66,8 @@ TEST(Robustness, CorruptFilesAreLoadedAndWrittenWithoutHarm) {
   proposal.Set(TagText::kTitle, "Title");
   proposal.Set(TagText::kComment, std::string(300, 'c'));
   int cases = 0;
+  TempDir dir;
+  const std::string path = dir.File("x.mp3");
   for (const auto& [name, source] : Sources()) {
     std::vector<std::string> variants = Variants(source);
     variants.push_back(source);
@@ -73,8 +75,6 @@ TEST(Robustness, CorruptFilesAreLoadedAndWrittenWithoutHarm) {
       SCOPED_TRACE(name + ", variant " + std::to_string(v));
       const std::string& bytes = variants[v];
       ++cases;
-      TempDir dir;
-      const std::string path = dir.File("x.mp3");
       WriteFileBytes(path, bytes);
       CTagFile file;
       file.LoadFile(path);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <vector>
 
+#include "tags/file_ops.h"
 #include "tags/tag_file.h"
 #include "tests/support/test_support.h"
 #include "tests/tags/mp3_fixture.h"
@@ -282,6 +284,30 @@ TEST(TagHeaderCheck, FindsTagsLongerThanTheFileAndCompressedDataMetaFrames) {
     const TagHeaderCheck check = CheckTagHeader(in);
     EXPECT_EQ(check.fitsFile, c.fits) << c.bytes.size();
     EXPECT_EQ(check.compressedDataMetaFrame, c.cdm) << c.bytes.size();
+  }
+}
+
+TEST_F(TagFileTest, APathTooLongForTheTemporaryFilesNameIsNotWritten) {
+  // Folders of 200 characters, then a name that makes the path exactly `length` long.
+  const auto pathOfLength = [&](std::size_t length) {
+    std::filesystem::path dir = dir_.path();
+    while (length - dir.string().size() > 230) dir /= std::string(200, 'd');
+    std::filesystem::create_directories(dir);
+    return (dir / (std::string(length - dir.string().size() - 5, 'n') + ".mp3")).string();
+  };
+  const std::size_t longest = tagfiles::MaxPathLength() - std::strlen(kTemporarySuffix);
+  const std::string before = SilentAudio(4);
+  for (std::size_t length : {longest, longest + 1, longest + 2}) {
+    const std::string path = pathOfLength(length);
+    ASSERT_EQ(path.size(), length);
+    WriteFileBytes(path, before);
+    CTagFile file;
+    file.LoadFile(path);
+    ASSERT_TRUE(file.IsLoaded()) << length;
+    EXPECT_EQ(file.WriteTag(Proposal(kNewTexts), false), length == longest) << length;
+    EXPECT_EQ(SplitMp3(ReadFileBytes(path)).audio, before) << length;
+    EXPECT_EQ(FolderEntries(std::filesystem::path(path).parent_path().string()).size(), 1u) << length;
+    std::filesystem::remove(path);
   }
 }
 
