@@ -72,6 +72,11 @@ TEST_F(CatalogueServerTest, AnswersQueriesAndPicturesByGetAndPost) {
   }
 }
 
+TEST_F(CatalogueServerTest, BusyPortIsRefused) {
+  stand_in::CatalogueServer second(m_catalogue, "");
+  EXPECT_EQ(second.Bind("127.0.0.1", m_nPort), -1);
+}
+
 TEST_F(CatalogueServerTest, OwnServerAddressesAnswer) {
   httplib::Client c = Client();
   const auto version = c.Get("/own/misc/version2");

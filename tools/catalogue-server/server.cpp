@@ -103,6 +103,12 @@ bool CatalogueServer::WaitUnlessStopping(int milliseconds) {
 void CatalogueServer::Route() {
   httplib::Server& s = *m_server;
   s.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
+  // httplib's default lets a second server share the port (SO_REUSEPORT); a busy port must
+  // be refused instead.
+  s.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   s.set_keep_alive_timeout(30);
   s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
     Log(req);
