@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <istream>
 #include <vector>
@@ -80,6 +81,14 @@ void UseLatin1(ID3_Frame& frame) {
   }
 }
 
+bool UpdateTag(ID3_Tag& tag, ID3_TagType type) {
+  try {
+    return (tag.Update(type) & type) != 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 unsigned ReadBigEndian(const unsigned char* p, int count, int bitsPerByte) {
   unsigned value = 0;
   for (int i = 0; i < count; ++i) value = value << bitsPerByte | p[i];
@@ -120,7 +129,11 @@ void CId3Tag::Link(const std::string& path) {
   in.close();
   m_bWritable = check.fitsFile && !check.compressedDataMetaFrame &&
                path.size() + std::strlen(kTemporarySuffix) <= tagfiles::MaxPathLength();
-  m_pTag->Link(path.c_str(), static_cast<flags_t>(check.compressedDataMetaFrame ? ID3TT_ALL & ~ID3TT_ID3V2 : ID3TT_ALL));
+  try {
+    m_pTag->Link(path.c_str(), static_cast<flags_t>(check.compressedDataMetaFrame ? ID3TT_ALL & ~ID3TT_ID3V2 : ID3TT_ALL));
+  } catch (const std::exception&) {
+    Clear();
+  }
 }
 
 ID3_Frame* CId3Tag::FirstFrame(TagText which) const {
@@ -163,7 +176,7 @@ void CId3Tag::SetText(TagText which, const std::string& text) {
   }
 }
 
-bool CId3Tag::UpdateV1() { return m_bWritable && (m_pTag->Update(ID3TT_ID3V1) & ID3TT_ID3V1) != 0; }
+bool CId3Tag::UpdateV1() { return m_bWritable && UpdateTag(*m_pTag, ID3TT_ID3V1); }
 
 bool CId3Tag::UpdateV2() {
   if (!m_bWritable) return false;
@@ -175,5 +188,5 @@ bool CId3Tag::UpdateV2() {
     if (std::strlen(frame->GetTextID()) != 4) unwritable.push_back(frame);
   }
   Remove(*m_pTag, unwritable);
-  return (m_pTag->Update(ID3TT_ID3V2) & ID3TT_ID3V2) != 0;
+  return UpdateTag(*m_pTag, ID3TT_ID3V2);
 }

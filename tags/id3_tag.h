@@ -30,6 +30,8 @@
 //   not written (a new tag would be put in front of the unread one).
 // - Version 2.2 frames it knows no version 2.3 id for get an empty id when the tag is written
 //   (always as version 2.3), which hides every frame behind them: they are dropped first.
+// - Buffers are sized as the file says (a compressed frame claims up to 4 GB); the library
+//   lets the allocation's exception through. A file it throws on reads as one without tags.
 #include <iosfwd>
 #include <memory>
 #include <string>
