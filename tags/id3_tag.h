@@ -32,6 +32,7 @@
 //   (always as version 2.3), which hides every frame behind them: they are dropped first.
 // - Buffers are sized as the file says (a compressed frame claims up to 4 GB); the library
 //   lets the allocation's exception through. A file it throws on reads as one without tags.
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
