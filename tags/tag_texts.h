@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 enum class TagText {
   kTrackNumber,
@@ -24,8 +25,6 @@ class CTagTexts {
   const std::string& Get(TagText which) const { return m_texts[Index(which)]; }
   void Set(TagText which, std::string text) { m_texts[Index(which)] = std::move(text); }
   void ClearAll() { m_texts.fill(std::string()); }
-  bool operator==(const CTagTexts& other) const { return m_texts == other.m_texts; }
-  bool operator!=(const CTagTexts& other) const { return !(*this == other); }
 
  private:
   static std::size_t Index(TagText which) { return static_cast<std::size_t>(which); }
