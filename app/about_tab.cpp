@@ -1,11 +1,9 @@
 #include "app/about_tab.h"
 
+#include "app/site.h"
+#include "prefs/site_settings.h"
 #include "wnd/app.h"
 
-std::string CAboutTab::WebSiteAddress() {
-  wnd::App* app = wnd::App::Current();
-  return app ? app->GetProfileString("Settings", "WebSite", kDefaultWebSite) : kDefaultWebSite;
-}
 
 const wnd::MessageMap* CAboutTab::GetMessageMap() const {
   static const wnd::MessageMap map(Page::GetMessageMap(), {
@@ -15,6 +13,6 @@ const wnd::MessageMap* CAboutTab::GetMessageMap() const {
   return &map;
 }
 
-void CAboutTab::OnVisitWebsite() { wnd::ShellOpen(WebSiteAddress()); }
+void CAboutTab::OnVisitWebsite() { wnd::ShellOpen(Site().WebsiteUrl()); }
 
 void CAboutTab::OnHelp() { wnd::ShowMessage("To launch help press F1", MB_OK | MB_ICONINFORMATION); }

@@ -7,14 +7,9 @@
 
 class CPrefTab;
 
-// The web site "Visit Website" opens, unless the per-user setting Settings\WebSite says
-// otherwise.
-inline constexpr char kDefaultWebSite[] = "http://www.corvantis.net/";
-
 class CAboutTab : public wnd::Page {
  public:
   explicit CAboutTab(CPrefTab* prefs) : Page(IDD_ABOUT), m_pPrefs(prefs) {}
-  static std::string WebSiteAddress();
 
  protected:
   const wnd::MessageMap* GetMessageMap() const override;

@@ -12,6 +12,8 @@
 #include "app/about_tab.h"
 #include "app/com_server.h"
 #include "app/corvantis_app.h"
+#include "app/site.h"
+#include "prefs/site_settings.h"
 #include "corvantis_idl.h"
 #include "res/resource.h"
 #include "tests/support/test_support.h"
@@ -109,8 +111,6 @@ TEST_F(StartUp, TheMainWindowIsAModelessSheetThatCanBeMinimised) {
 }
 
 TEST_F(StartUp, TheAboutPageOpensTheWebSiteAndTellsHowToGetHelp) {
-  const std::string settings = "Software\\Holmvik\\" + wnd::ModuleBaseName();
-  RegDeleteTreeA(HKEY_CURRENT_USER, settings.c_str());
   TestApp app;
   ASSERT_TRUE(app.InitInstance());
   ASSERT_TRUE(app.sheet().SetActivePage(5));
@@ -118,18 +118,10 @@ TEST_F(StartUp, TheAboutPageOpensTheWebSiteAndTellsHowToGetHelp) {
   const HWND website = GetDlgItem(about, IDC_ABOUT_WEBSITE);
   ASSERT_NE(website, nullptr);
 
+  // The address is the site setting, which "corvantis.ini" and the environment can change.
   SendMessageA(website, BM_CLICK, 0, 0);
-  EXPECT_EQ(app.opened, std::vector<std::string>{kDefaultWebSite});
-
-  // The address is a per-user setting under the program's settings key.
-  const std::string other = "http://127.0.0.1:8080/corvantis/";
-  ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, (settings + "\\Settings").c_str(), "WebSite", REG_SZ, other.c_str(),
-                            static_cast<DWORD>(other.size() + 1)),
-            ERROR_SUCCESS);
-  SendMessageA(website, BM_CLICK, 0, 0);
-  ASSERT_EQ(app.opened.size(), 2u);
-  EXPECT_EQ(app.opened[1], other);
-  RegDeleteTreeA(HKEY_CURRENT_USER, settings.c_str());
+  EXPECT_EQ(app.opened, std::vector<std::string>{Site().WebsiteUrl()});
+  EXPECT_EQ(CSiteSettings().WebsiteUrl(), "http://www.corvantis.net/");
 
   SendMessageA(GetDlgItem(about, IDC_ABOUT_HELP), BM_CLICK, 0, 0);
   ASSERT_EQ(app.messages.size(), 1u);
