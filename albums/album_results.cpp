@@ -7,14 +7,21 @@ CAlbum* PickBestAlbum(const CAlbumList* albums, const std::function<bool(const s
   CAlbum* best = nullptr;
   int bestScore = -2;
   for (const auto& album : *albums) {
-    const bool cached = pictureCached(album->GetPictureFileName());
-    if (album->m_nScore > bestScore) {
+    const int score = album->m_nScore;
+    // An album that matched nothing never wins over the head, so its picture needs no look.
+    if (score < 0) continue;
+    int cached = -1;  // looked up once, and only when it decides something
+    const auto isCached = [&] {
+      if (cached < 0) cached = pictureCached(album->GetPictureFileName()) ? 1 : 0;
+      return cached == 1;
+    };
+    if (score > bestScore) {
       best = album.get();
-      bestScore = album->m_nScore;
-    } else if (album->m_nScore == bestScore && cached) {
+      bestScore = score;
+    } else if (score == bestScore && isCached()) {
       best = album.get();
     }
-    if (album->m_nScore == 3 && cached) break;
+    if (score == 3 && isCached()) break;
   }
   return bestScore < 0 ? albums->front().get() : best;
 }

@@ -196,6 +196,8 @@ void CAlbumsTab::FillAlbumList() {
     return;
   }
   if (m_pResults) {
+    // One redraw for the whole page of rows, not one per row.
+    m_listAlbums.SendMessage(WM_SETREDRAW, FALSE);
     const bool onlySearched = m_pPrefs->m_bOnlySearchedArtist && !m_pSheet->IsSimilaritySearch();
     for (CAlbum* album : AlbumsToAppend(*m_pResults, static_cast<size_t>(m_nAlbumsShown), onlySearched,
                                         m_strSearchedArtist)) {
@@ -207,6 +209,7 @@ void CAlbumsTab::FillAlbumList() {
       m_listAlbums.SetItemText(row, 3, album->GetYear());
     }
     m_nAlbumsShown = static_cast<int32_t>(m_pResults->size());
+    m_listAlbums.SendMessage(WM_SETREDRAW, TRUE);
   }
   if (m_listAlbums.GetItemCount() == 0) {
     m_pCurrentAlbum = nullptr;

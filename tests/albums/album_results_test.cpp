@@ -44,6 +44,12 @@ TEST(PickBestAlbum, HighestScoreThenCachedPictureThenHead) {
     EXPECT_EQ(best->GetAsin(), c.best) << c.name;
   }
   EXPECT_EQ(PickBestAlbum(nullptr, [](const std::string&) { return true; }), nullptr);
+
+  // Pictures are looked up only where they decide: never for albums that matched nothing.
+  const CAlbumList unmatched = MakeList({{"A", -1}, {"B", -1}, {"C", -1}});
+  int lookups = 0;
+  EXPECT_EQ(PickBestAlbum(&unmatched, [&](const std::string&) { return ++lookups, true; })->GetAsin(), "A");
+  EXPECT_EQ(lookups, 0);
 }
 
 TEST(AlbumsToAppend, TakesTheNewAlbumsAtTheHeadAndFiltersOtherArtists) {
