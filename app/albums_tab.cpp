@@ -1,11 +1,9 @@
 #include "app/albums_tab.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "albums/album_results.h"
 #include "app/all_tabs.h"
 #include "app/pref_tab.h"
+#include "base/files.h"
 
 namespace {
 
@@ -28,11 +26,6 @@ constexpr Detail kTrackCount{IDC_ALBUMS_TRACK_COUNT, "Number of tracks: "};
 constexpr Detail kRating{IDC_ALBUMS_RATING, "Rating: "};
 constexpr Detail kPrice{IDC_ALBUMS_PRICE, "Price: "};
 constexpr Detail kGenre{IDC_ALBUMS_GENRE, "Genre: "};
-
-bool PictureCached(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
-}
 
 int CALLBACK ByScoreDescending(LPARAM a, LPARAM b, LPARAM) {
   return reinterpret_cast<CAlbum*>(b)->m_nScore - reinterpret_cast<CAlbum*>(a)->m_nScore;
@@ -122,7 +115,7 @@ void CAlbumsTab::OnSimilarTunes() {
 void CAlbumsTab::SetResults(const CAlbumList* albums) {
   m_pResults = albums;
   if (albums && !albums->empty()) {
-    m_pTagAlbum = PickBestAlbum(albums, PictureCached);
+    m_pTagAlbum = PickBestAlbum(albums, files::IsRegularFile);
     SetCurrentAlbum(m_pCurrentAlbum ? m_pCurrentAlbum : m_pTagAlbum);
   } else {
     m_pTagAlbum = nullptr;

@@ -11,4 +11,10 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes);
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 
+// The platform's own calls, so that a path is always the bytes the program holds (ANSI on
+// Windows), as id3lib and the cache names take them.
+bool IsRegularFile(const std::string& path);
+// Creates the folder; one that exists already is left as it is.
+void CreateFolderIfMissing(const std::string& path);
+
 }  // namespace files

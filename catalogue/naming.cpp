@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-// Platform part: creates one folder; failure (it exists, or cannot be made) is ignored.
-void CreateFolderIfMissing(const std::string& path);
+#include "base/files.h"
 
 namespace {
 
@@ -96,11 +95,11 @@ void SetCacheFolder(const std::string& folder) { CacheFolderSetting() = folder; 
 std::string CacheFileName(const std::string& artist, int page) {
   const std::string key = MakeFileNameSafe(MakeArtistKey(artist));
   std::string path = CacheFolder();
-  CreateFolderIfMissing(path);
+  files::CreateFolderIfMissing(path);
   if (!key.empty()) {
     path += kCacheDirSeparator;
     path += key[0];
-    CreateFolderIfMissing(path);
+    files::CreateFolderIfMissing(path);
   }
   return path + kCacheDirSeparator + key + "_" + std::to_string(page) + ".cv";
 }

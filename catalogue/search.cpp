@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/files.h"
 #include "catalogue/album.h"
 #include "catalogue/naming.h"
 #include "prefs/site_settings.h"
@@ -15,11 +16,6 @@ constexpr int kMaxPages = 9;
 constexpr int kUnitsPerPage = 6;
 constexpr int kUnitsPerSearchPage = 15;  // a page and its share of pictures
 constexpr std::uintmax_t kPlaceholderBytes = 1000;
-
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
-}
 
 }  // namespace
 
@@ -50,7 +46,7 @@ bool CCatalogueSearch::StartSearch(const std::string& artist, bool reload, bool 
   largePicturePending_ = false;
 
   const std::string firstPage = CacheFileName(artist, 1);
-  const bool cached = FileExists(firstPage);
+  const bool cached = files::IsRegularFile(firstPage);
   if (cached && (!reload || !online)) return LoadCachedPages(artist);
   if (!online) return false;
   if (!pageLoader_.IsIdle() || !pageLoader_.AddRequest(BuildQueryUrl(artist, 1), firstPage)) {
@@ -173,7 +169,7 @@ int CCatalogueSearch::ReadyStep() {
 int CCatalogueSearch::FetchLargeCover() {
   CAlbum* album = view_.CurrentAlbum();
   if (!album || view_.IsSearching()) return 0;
-  if (FileExists(album->GetLargePictureFileName()) || !FileExists(album->GetPictureFileName())) return 0;
+  if (files::IsRegularFile(album->GetLargePictureFileName()) || !files::IsRegularFile(album->GetPictureFileName())) return 0;
   largePicturePending_ = true;
   const std::string url = album->GetImageUrlLarge();
   if (url.empty() || !pictureLoader_.AddRequest(url, album->GetLargePictureFileName())) return 0;

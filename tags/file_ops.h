@@ -6,7 +6,6 @@
 
 namespace tagfiles {
 
-bool IsRegularFile(const std::string& path);
 // The longest path the platform's file calls take, in characters.
 std::size_t MaxPathLength();
 // Never replaces an existing file at <to>.

@@ -4,11 +4,6 @@
 
 namespace tagfiles {
 
-bool IsRegularFile(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 std::size_t MaxPathLength() { return MAX_PATH - 1; }
 
 bool RenameNoReplace(const std::string& from, const std::string& to) {

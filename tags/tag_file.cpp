@@ -1,5 +1,6 @@
 #include "tags/tag_file.h"
 
+#include "base/files.h"
 #include "tags/file_ops.h"
 
 namespace {
@@ -14,7 +15,7 @@ constexpr TagText kVersion2Only[] = {TagText::kEncoder, TagText::kUrl, TagText::
 void CTagFile::LoadFile(const std::string& path) {
   m_strPath.clear();
   m_tag.Clear();
-  if (tagfiles::IsRegularFile(path)) {
+  if (files::IsRegularFile(path)) {
     m_tag.Link(path);
     m_strPath = path;
   }
@@ -42,7 +43,7 @@ bool CTagFile::WriteTag(const CTagProposal& proposal, bool v1Only) {
 
 bool CleanUpLeftover(const std::string& path) {
   const std::string leftover = path + kTemporarySuffix;
-  if (!tagfiles::IsRegularFile(leftover) || tagfiles::RenameNoReplace(leftover, path)) return true;
+  if (!files::IsRegularFile(leftover) || tagfiles::RenameNoReplace(leftover, path)) return true;
   tagfiles::RemoveFile(leftover);
   return false;
 }
