@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/all_tabs.h"
+#include "app/all_tabs_win.h"
 #include "prefs/preferences.h"
 #include "tests/app/program.h"
 #include "tests/app/search_server.h"

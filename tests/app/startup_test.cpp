@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/about_tab.h"
-#include "app/com_server.h"
-#include "app/corvantis_app.h"
-#include "app/site.h"
+#include "app/about_tab_win.h"
+#include "app/com_server_win.h"
+#include "app/corvantis_app_win.h"
+#include "app/site_win.h"
 #include "prefs/site_settings.h"
 #include "corvantis_idl.h"
 #include "res/resource.h"

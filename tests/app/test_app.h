@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/corvantis_app.h"
+#include "app/corvantis_app_win.h"
 #include "wnd/sheet.h"
 
 class TestApp : public CCorvantisApp {

@@ -1,4 +1,4 @@
-#include "app/catalogue_host.h"
+#include "app/catalogue_host_win.h"
 
 #include "net/wininet_session_win.h"
 #include "prefs/preferences.h"

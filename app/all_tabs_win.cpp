@@ -1,13 +1,13 @@
-#include "app/all_tabs.h"
+#include "app/all_tabs_win.h"
 
 #include <algorithm>
 
 #include "albums/albums_tab_win.h"
-#include "app/catalogue_host.h"
-#include "app/corvantis_app.h"
+#include "app/catalogue_host_win.h"
+#include "app/corvantis_app_win.h"
 #include "prefs/pref_tab_win.h"
-#include "app/site.h"
-#include "app/tray_icon.h"
+#include "app/site_win.h"
+#include "app/tray_icon_win.h"
 #include "res/resource.h"
 #include "wnd/handles.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/com_server.h"
+#include "app/com_server_win.h"
 #include "wnd/app.h"
 #include "wnd/handles.h"
 #include "wnd/ui_thread.h"

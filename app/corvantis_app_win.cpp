@@ -1,19 +1,19 @@
-#include "app/corvantis_app.h"
+#include "app/corvantis_app_win.h"
 
 #include <commctrl.h>
 #include <ole2.h>
 
 #include <new>
 
-#include "app/about_tab.h"
+#include "app/about_tab_win.h"
 #include "albums/albums_tab_win.h"
-#include "app/all_tabs.h"
+#include "app/all_tabs_win.h"
 #include "app/command_line.h"
 #include "covers/cover_tab_win.h"
 #include "tags/id3_tab_win.h"
 #include "prefs/pref_tab_win.h"
 #include "covers/reviews_tab_win.h"
-#include "app/site.h"
+#include "app/site_win.h"
 #include "catalogue/naming.h"
 #include "res/resource.h"
 
