@@ -11,6 +11,7 @@
 #include "app/catalogue_host_win.h"
 #include "prefs/preferences.h"
 #include "prefs/site_settings.h"
+#include "tests/catalogue/quiet_search_view.h"
 #include "tests/support/test_support.h"
 #include "wnd/app.h"
 
@@ -25,21 +26,6 @@ class RecordingApp : public wnd::App {
   }
 };
 
-// Nothing to show: the test looks only at the messages.
-class NoView : public ISearchView {
- public:
-  void SetResults(const CAlbumList*) override {}
-  void OnSearchDone(const CAlbumList*) override {}
-  CAlbum* CurrentAlbum() const override { return nullptr; }
-  void ClearCurrentAlbum() override {}
-  bool IsSearching() const override { return false; }
-  void ShowReady() override {}
-  void ShowProgress(const std::string&) override {}
-  void ShowLargeCover(CAlbum*) override {}
-  void ReportPlayedTitle(CAlbum*) override {}
-  bool StartVersionCheck() override { return true; }
-};
-
 void DispatchWaiting() {
   MSG m;
   while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
@@ -49,7 +35,7 @@ TEST(CatalogueHost, AMessageRaisedOnTheWindowThreadIsShownAfterTheStepThroughThe
   testing_support::TempDir folder;
   RecordingApp app;
   wnd::UiThread ui;
-  NoView view;
+  QuietSearchView view;
   const CPreferences prefs;
   const CSiteSettings site;
   CCatalogueHost host(view, prefs, site, ui);
