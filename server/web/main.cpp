@@ -1,0 +1,82 @@
+// corvantis-server: the program's own web server.
+//   corvantis-server [--config FILE] [--host ADDRESS] [--port N] [--port-file FILE]
+//                    [--base-path /DIR/] [--database FILE] [--release TEXT]
+//                    [--download-link "TEXT | URL"]... [--store-host HOST] [--associate-tag TAG]
+//                    [--image-host HOST] [--threads N] [--watch-pid PID]
+// --port 0 lets the system choose a free port; --port-file receives it once the server
+// listens. SIGINT and SIGTERM end the server after the requests in hand; so does the end of
+// the process given by --watch-pid.
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <iostream>
+#include <thread>
+
+#include "base/files.h"
+#include "config.h"
+#include "server.h"
+#include "store.h"
+
+namespace {
+
+bool ProcessGone(long pid) { return pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  own_server::Config config;
+  std::string error;
+  if (!own_server::ParseArguments(argc, argv, config, error) || !own_server::CheckConfig(config, error)) {
+    std::cerr << "corvantis-server: " << error << "\n"
+              << "usage: corvantis-server [--config FILE] [--host ADDRESS] [--port N] [--port-file FILE]\n"
+                 "         [--base-path /DIR/] [--database FILE] [--release TEXT] [--download-link \"TEXT | URL\"]\n"
+                 "         [--store-host HOST] [--associate-tag TAG] [--image-host HOST] [--threads N] [--watch-pid PID]\n";
+    return 2;
+  }
+
+  // Signals are taken by the watcher below only, not by the server's threads.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  const std::unique_ptr<own_server::Store> store = own_server::Store::Open(config.database, error);
+  if (!store) {
+    std::cerr << "corvantis-server: " << error << "\n";
+    return 1;
+  }
+  own_server::OwnServer server(config, *store);
+  const int port = server.Bind();
+  if (port <= 0) {
+    std::cerr << "corvantis-server: cannot listen on " << config.host << ":" << config.port << "\n";
+    return 1;
+  }
+  if (!config.portFile.empty() && !files::ReplaceFileContents(config.portFile, std::to_string(port) + "\n")) {
+    std::cerr << "corvantis-server: cannot write " << config.portFile << "\n";
+    return 1;
+  }
+  std::cout << "corvantis-server: http://" << config.host << ":" << port << config.basePath << " (reports in "
+            << config.database << ")" << std::endl;
+
+  std::atomic<bool> listening{true};
+  std::thread watcher([&] {
+    const timespec second{1, 0};
+    while (listening && sigtimedwait(&signals, nullptr, &second) <= 0 && !ProcessGone(config.watchPid)) {
+    }
+    // A stop before the listening loop has begun would go unseen: repeat it until it ends.
+    while (listening) {
+      server.Stop();
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  const bool served = server.Listen();
+  listening = false;
+  watcher.join();
+  return served ? 0 : 1;
+}
