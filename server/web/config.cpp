@@ -48,6 +48,7 @@ bool Apply(const std::string& key, const std::string& value, Config& c, std::str
   else if (key == "store_host") c.storeHost = value;
   else if (key == "associate_tag") c.associateTag = value;
   else if (key == "image_host") c.imageHost = value;
+  else if (key == "access_log") c.accessLog = value;
   else if (key == "threads" && ParseNumber(value, 1, 1024, number)) c.threads = static_cast<int>(number);
   else if (key == "watch_pid" && ParseNumber(value, 1, 0x7fffffff, number)) c.watchPid = number;
   else if (key == "download_link") {
@@ -128,9 +129,10 @@ bool CheckConfig(Config& c, std::string& error) {
     error = "base_path may hold letters, digits and / - _ . ~ only: " + c.basePath;
     return false;
   }
-  // The program ignores any answer that is not exactly four characters.
-  if (c.release.size() != 4 || !OnlyOf(c.release, ".-_+")) {
-    error = "release must be four letters, digits or . - _ +: " + c.release;
+  // Other lengths than four are allowed (the program then offers nothing: tests use that);
+  // a line break or markup never.
+  if (c.release.size() > 8 || !OnlyOf(c.release, ".-_+")) {
+    error = "release must be 1 to 8 letters, digits or . - _ +: " + c.release;
     return false;
   }
   if (!OnlyOf(c.storeHost, ".-:") || !OnlyOf(c.imageHost, ".-:")) {

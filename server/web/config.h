@@ -16,13 +16,14 @@ struct Config {
   std::string portFile;     // receives the port once the server listens
   std::string basePath = "/";  // begins and ends with '/'
   std::string database = "corvantis-server.db";
-  std::string release = "2.0m";  // exactly four printable characters
+  std::string release = "2.0m";  // the program heeds exactly four characters, no line break
   std::vector<DownloadLink> downloadLinks;
   // Where the buy page sends a browser; defaults as in the program's site settings.
   std::string storeHost;
   std::string associateTag;
   std::string imageHost = "images.amazon.com";  // cover pictures on the top-20 page
   int threads = 32;  // connections served at once
+  std::string accessLog;  // one line per request ("" for none)
   long watchPid = 0;  // ends when that process ends (0: never)
 
   Config();

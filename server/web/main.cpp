@@ -2,7 +2,7 @@
 //   corvantis-server [--config FILE] [--host ADDRESS] [--port N] [--port-file FILE]
 //                    [--base-path /DIR/] [--database FILE] [--release TEXT]
 //                    [--download-link "TEXT | URL"]... [--store-host HOST] [--associate-tag TAG]
-//                    [--image-host HOST] [--threads N] [--watch-pid PID]
+//                    [--image-host HOST] [--threads N] [--access-log FILE] [--watch-pid PID]
 // --port 0 lets the system choose a free port; --port-file receives it once the server
 // listens. SIGINT and SIGTERM end the server after the requests in hand; so does the end of
 // the process given by --watch-pid.
@@ -35,8 +35,14 @@ int main(int argc, char** argv) {
     std::cerr << "corvantis-server: " << error << "\n"
               << "usage: corvantis-server [--config FILE] [--host ADDRESS] [--port N] [--port-file FILE]\n"
                  "         [--base-path /DIR/] [--database FILE] [--release TEXT] [--download-link \"TEXT | URL\"]\n"
-                 "         [--store-host HOST] [--associate-tag TAG] [--image-host HOST] [--threads N] [--watch-pid PID]\n";
+                 "         [--store-host HOST] [--associate-tag TAG] [--image-host HOST] [--threads N] [--access-log FILE]\n"
+                 "         [--watch-pid PID]\n";
     return 2;
+  }
+
+  if (config.release.size() != 4) {
+    std::cerr << "corvantis-server: the program ignores a release text that is not four characters long: "
+              << config.release << "\n";
   }
 
   // Signals are taken by the watcher below only, not by the server's threads.
@@ -52,6 +58,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   own_server::OwnServer server(config, *store);
+  if (!server.LogReady()) {
+    std::cerr << "corvantis-server: cannot open " << config.accessLog << "\n";
+    return 1;
+  }
   const int port = server.Bind();
   if (port <= 0) {
     std::cerr << "corvantis-server: cannot listen on " << config.host << ":" << config.port << "\n";

@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <cstring>
+#include <ctime>
 
 #include "pages.h"
 #include "query.h"
@@ -41,10 +43,39 @@ OwnServer::OwnServer(Config config, Store& store, Clock clock)
       m_clock(std::move(clock)),
       m_writer(store),
       m_server(std::make_unique<httplib::Server>()) {
+  if (!m_config.accessLog.empty()) m_log = std::fopen(m_config.accessLog.c_str(), "a");
   Route();
 }
 
-OwnServer::~OwnServer() { Stop(); }
+OwnServer::~OwnServer() {
+  Stop();
+  if (m_log) std::fclose(m_log);
+}
+
+// "2026-12-13T02:59:00Z GET /own/misc/version2 200"; bytes outside printable ASCII written
+// as %XX, so a request cannot forge lines or reach a terminal reading the log.
+void OwnServer::Log(const std::string& method, const std::string& target, int status) {
+  const std::time_t now = static_cast<std::time_t>(m_clock());
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  std::string line = std::string(stamp) + " " + method + " ";
+  for (const char c : target) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte > 0x20 && byte < 0x7F) {
+      line.push_back(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+      line += escaped;
+    }
+  }
+  line += " " + std::to_string(status) + "\n";
+  std::lock_guard<std::mutex> lock(m_logMutex);
+  std::fputs(line.c_str(), m_log);
+  std::fflush(m_log);
+}
 
 int OwnServer::Bind() {
   if (m_config.port == 0) {
@@ -76,6 +107,10 @@ void OwnServer::Route() {
   s.set_read_timeout(5);
   s.set_write_timeout(5);
   s.set_payload_max_length(16 * 1024);
+
+  if (m_log) {
+    s.set_logger([this](const httplib::Request& req, const httplib::Response& res) { Log(req.method, req.target, res.status); });
+  }
 
   const std::string csp = "default-src 'none'; img-src http://" + m_config.imageHost + "; style-src 'unsafe-inline'";
   s.set_post_routing_handler([csp](const httplib::Request&, httplib::Response& res) {

@@ -6,8 +6,10 @@
 //   buy_music.php   redirects to the store's product page of the album
 //   top20.php       the albums reported most in the last seven days; top20.json the same
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "config.h"
 #include "store.h"
@@ -31,6 +33,8 @@ class OwnServer {
   OwnServer(Config config, Store& store, Clock clock = SystemSeconds);
   ~OwnServer();
 
+  // False when the configured access log cannot be opened.
+  bool LogReady() const { return m_config.accessLog.empty() || m_log != nullptr; }
   // Binds to the configured address and port (0: any free port); the port, or -1.
   int Bind();
   // Serves until Stop; false when it could not serve.
@@ -40,6 +44,7 @@ class OwnServer {
 
  private:
   void Route();
+  void Log(const std::string& method, const std::string& target, int status);
 
   const Config m_config;
   Store& m_store;
@@ -47,6 +52,8 @@ class OwnServer {
   ReportWriter m_writer;
   std::unique_ptr<httplib::Server> m_server;  // after the writer: its handlers use it
   int m_nPort = -1;
+  std::mutex m_logMutex;
+  std::FILE* m_log = nullptr;
 };
 
 }  // namespace own_server

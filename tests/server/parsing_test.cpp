@@ -157,6 +157,16 @@ TEST(ConfigTest, FileThenFlagsWhereverTheConfigFlagStands) {
   EXPECT_EQ(c.database, "/tmp/x.db");
 }
 
+TEST(ConfigTest, ShippedSampleIsValid) {
+  own_server::Config c;
+  std::string error;
+  const char* argv[] = {"corvantis-server", "--config", SAMPLE_CONFIG};
+  ASSERT_TRUE(own_server::ParseArguments(3, argv, c, error)) << error;
+  ASSERT_TRUE(own_server::CheckConfig(c, error)) << error;
+  EXPECT_EQ(c.release, "2.0m");
+  EXPECT_EQ(c.downloadLinks.size(), 1u);
+}
+
 TEST(ConfigTest, RefusesWhatNoRequestCouldRepair) {
   struct Case {
     const char* text;
@@ -167,9 +177,11 @@ TEST(ConfigTest, RefusesWhatNoRequestCouldRepair) {
       {"base_path = /", "/"},
       {"base_path = /a b/", ""},
       {"base_path = /a\"/", ""},
-      {"release = 2.0", ""},
-      {"release = 2.0mm", ""},
+      {"release = 2.0", "/"},
+      {"release = 2.1b-rc", "/"},
+      {"release = 2.0m-long", ""},
       {"release = <b>", ""},
+      {"release = 2.0 m", ""},
       {"store_host = evil.example/path?", ""},
       {"image_host = a'b", ""},
       {"associate_tag = a&b", ""},

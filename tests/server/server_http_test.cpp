@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -29,6 +30,7 @@ class OwnServerTest : public ::testing::Test {
     m_config.associateTag = "tag-20";
     m_config.imageHost = "img.example";
     m_config.downloadLinks = {{"Corvantis 2.0m", "http://example.org/corvantis-2.0m.exe"}};
+    m_config.accessLog = m_dir.File("access.log");
     std::string error;
     m_store = own_server::Store::Open(m_dir.File("reports.db"), error);
     EXPECT_TRUE(m_store) << error;
@@ -254,6 +256,22 @@ TEST_F(OwnServerTest, AcceptedConnectionsSendWithoutDelay) {
     ++accepted;
   }
   EXPECT_GE(accepted, 1);
+}
+
+TEST_F(OwnServerTest, AccessLogHasALinePerRequestWithOddBytesEscaped) {
+  ASSERT_TRUE(Get("/own/misc/version2"));
+  ASSERT_TRUE(Get("/own/buy_music.php?asin=B00000XYZ0"));
+  ASSERT_TRUE(Get("/own/x?\x1b[31mred\x7f"));
+  // The line is written once the answer has gone out.
+  std::string log;
+  for (int i = 0; i < 200; ++i) {
+    log = testing_support::ReadFileBytes(m_config.accessLog);
+    if (std::count(log.begin(), log.end(), '\n') >= 4) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_NE(log.find("2027-01-15T08:00:00Z GET /own/misc/version2 200\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(" GET /own/buy_music.php?asin=B00000XYZ0 302\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(" GET /own/x?%1B[31mred%7F 404\n"), std::string::npos) << log;
 }
 
 TEST_F(OwnServerTest, BusyPortIsRefused) {

@@ -1,4 +1,4 @@
-// catalogue-server: the stand-in catalogue, image and own server on loopback.
+// catalogue-server: the stand-in catalogue and image server on loopback.
 //   catalogue-server [--data FILE] [--host ADDRESS] [--port N] [--port-file FILE]
 //                    [--log FILE] [--watch-pid PID] [--silent-seconds N]
 //   catalogue-server [--data FILE] --picture NAME     writes the picture served for NAME
