@@ -26,6 +26,14 @@ std::string Exact(const std::string& path) {
   return pattern;
 }
 
+// httplib listens with a backlog of 5: a crowd of clients connecting at once would have its
+// surplus connections dropped and retried a second later.
+class Server : public httplib::Server {
+ public:
+  static constexpr int kBacklog = 512;
+  bool DeepenBacklog() { return ::listen(svr_sock_, kBacklog) == 0; }
+};
+
 void Plain(httplib::Response& res, int status, const std::string& text) {
   res.status = status;
   res.set_content(text, "text/plain; charset=utf-8");
@@ -42,7 +50,7 @@ OwnServer::OwnServer(Config config, Store& store, Clock clock)
       m_store(store),
       m_clock(std::move(clock)),
       m_writer(store),
-      m_server(std::make_unique<httplib::Server>()) {
+      m_server(std::make_unique<Server>()) {
   if (!m_config.accessLog.empty()) m_log = std::fopen(m_config.accessLog.c_str(), "a");
   Route();
 }
@@ -83,6 +91,7 @@ int OwnServer::Bind() {
   } else {
     m_nPort = m_server->bind_to_port(m_config.host, m_config.port) ? m_config.port : -1;
   }
+  if (m_nPort > 0 && !static_cast<Server&>(*m_server).DeepenBacklog()) m_nPort = -1;
   return m_nPort;
 }
 

@@ -9,8 +9,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <thread>
 
 #include "server.h"
@@ -256,6 +259,23 @@ TEST_F(OwnServerTest, AcceptedConnectionsSendWithoutDelay) {
     ++accepted;
   }
   EXPECT_GE(accepted, 1);
+}
+
+TEST_F(OwnServerTest, ListeningSocketQueuesACrowdOfConnections) {
+  if (std::system("command -v ss >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ss (Debian package iproute2)";
+  // For a listening socket ss shows the backlog as its send queue.
+  const std::string command = "ss -Hltn 'sport = :" + std::to_string(m_nPort) + "'";
+  std::string line;
+  if (std::FILE* out = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, out)) line += buffer;
+    pclose(out);
+  }
+  std::istringstream fields(line);
+  std::string state, received, backlog;
+  fields >> state >> received >> backlog;
+  EXPECT_EQ(state, "LISTEN") << line;
+  EXPECT_EQ(backlog, "512") << line;
 }
 
 TEST_F(OwnServerTest, AccessLogHasALinePerRequestWithOddBytesEscaped) {
