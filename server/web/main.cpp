@@ -6,27 +6,13 @@
 // --port 0 lets the system choose a free port; --port-file receives it once the server
 // listens. SIGINT and SIGTERM end the server after the requests in hand; so does the end of
 // the process given by --watch-pid.
-#include <signal.h>
-#include <sys/types.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <chrono>
-#include <ctime>
 #include <iostream>
-#include <thread>
 
 #include "base/files.h"
 #include "config.h"
+#include "serve_until_signal.h"
 #include "server.h"
 #include "store.h"
-
-namespace {
-
-bool ProcessGone(long pid) { return pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
-
-}  // namespace
 
 int main(int argc, char** argv) {
   own_server::Config config;
@@ -45,12 +31,7 @@ int main(int argc, char** argv) {
               << config.release << "\n";
   }
 
-  // Signals are taken by the watcher below only, not by the server's threads.
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  const sigset_t signals = serving::BlockStopSignals();
 
   const std::unique_ptr<own_server::Store> store = own_server::Store::Open(config.database, error);
   if (!store) {
@@ -74,19 +55,7 @@ int main(int argc, char** argv) {
   std::cout << "corvantis-server: http://" << config.host << ":" << port << config.basePath << " (reports in "
             << config.database << ")" << std::endl;
 
-  std::atomic<bool> listening{true};
-  std::thread watcher([&] {
-    const timespec second{1, 0};
-    while (listening && sigtimedwait(&signals, nullptr, &second) <= 0 && !ProcessGone(config.watchPid)) {
-    }
-    // A stop before the listening loop has begun would go unseen: repeat it until it ends.
-    while (listening) {
-      server.Stop();
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-  });
-  const bool served = server.Listen();
-  listening = false;
-  watcher.join();
-  return served ? 0 : 1;
+  return serving::ServeUntilStopped(signals, config.watchPid, [&] { return server.Listen(); }, [&] { server.Stop(); })
+             ? 0
+             : 1;
 }
