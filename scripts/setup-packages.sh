@@ -7,7 +7,7 @@ packages=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
   wine64 libwine-dev fonts-wine xvfb xauth imagemagick
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
-  libcpp-httplib-dev nlohmann-json3-dev libpugixml-dev
+  libcpp-httplib-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev chromium
   dpkg-dev devscripts libtool autoconf automake quilt
   id3v2 curl python3
 )

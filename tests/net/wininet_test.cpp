@@ -28,6 +28,8 @@ using testing_support::TempDir;
 namespace fs = std::filesystem;
 
 const std::string kQuery = "/onca/xml3?t=corvantis03-20&dev-t=XBRW7TT3QHNMU&f=xml&mode=music&type=heavy&";
+// A small answer: the stand-in's placeholder picture for a name it does not know.
+constexpr char kPlaceholder[] = "/images/P/UNKNOWN.01.THUMBZZZ.jpg";
 
 struct StandIn {
   std::string state;  // the folder the fixture keeps the server's files in
@@ -156,9 +158,9 @@ TEST(WinInetDownloader, PicturesArePostsWithNoBodyAndALargeOneArrivesByteIdentic
 TEST(WinInetDownloader, EachRequestGoesToItsOwnHost) {
   const StandIn second("catalogue-server-2");
   Fixture f;
-  f.Queue(First().base + "/own/misc/version2?case=hosts&n=1", "1.cv");
-  f.Queue(second.base + "/own/misc/version2?case=hosts&n=2", "2.cv");
-  f.Queue(First().base + "/own/misc/version2?case=hosts&n=3", "3.cv");
+  f.Queue(First().base + kPlaceholder + "?case=hosts&n=1", "1.cv");
+  f.Queue(second.base + kPlaceholder + "?case=hosts&n=2", "2.cv");
+  f.Queue(First().base + kPlaceholder + "?case=hosts&n=3", "3.cv");
   ASSERT_TRUE(f.loader->Start());
   ASSERT_TRUE(f.owner.WaitForCompletions(3));
 
@@ -166,18 +168,18 @@ TEST(WinInetDownloader, EachRequestGoesToItsOwnHost) {
   const auto other = second.Requests("hosts");
   ASSERT_EQ(first.size(), 2u);
   ASSERT_EQ(other.size(), 1u);
-  EXPECT_EQ(first[0][0], "GET /own/misc/version2?case=hosts&n=3");
-  EXPECT_EQ(first[1][0], "GET /own/misc/version2?case=hosts&n=1");
-  EXPECT_EQ(other[0][0], "GET /own/misc/version2?case=hosts&n=2");
+  EXPECT_EQ(first[0][0], std::string("GET ") + kPlaceholder + "?case=hosts&n=3");
+  EXPECT_EQ(first[1][0], std::string("GET ") + kPlaceholder + "?case=hosts&n=1");
+  EXPECT_EQ(other[0][0], std::string("GET ") + kPlaceholder + "?case=hosts&n=2");
   EXPECT_TRUE(HasHeader(other[0], "Host: " + second.base.substr(7)));
-  for (const Completion& c : f.owner.Completions()) EXPECT_EQ(c.contents, "2.0m");
+  for (const Completion& c : f.owner.Completions()) EXPECT_EQ(c.contents.rfind("GIF89a", 0), 0u);
 }
 
 TEST(WinInetDownloader, FileThatCannotBeCreatedIsNotQueued) {
   Fixture f;
-  const std::string queued = f.Queue(First().base + "/own/misc/version2?case=uncreatable", "queued.cv");
+  const std::string queued = f.Queue(First().base + kPlaceholder + "?case=uncreatable", "queued.cv");
   for (const std::string& path : {f.dir.File("no-such-folder\\x.cv"), f.dir.File("a<b.cv"), f.dir.path().string()}) {
-    EXPECT_FALSE(f.loader->AddRequest(First().base + "/own/misc/version2?case=uncreatable&bad=1", path)) << path;
+    EXPECT_FALSE(f.loader->AddRequest(First().base + kPlaceholder + "?case=uncreatable&bad=1", path)) << path;
   }
   EXPECT_EQ(f.loader->CurrentFilePath(), queued);
   ASSERT_TRUE(f.loader->Start());

@@ -50,7 +50,6 @@ TEST(SampleCatalogue, HoldsTheArtistsThatExerciseTheNamingRules) {
   }
   EXPECT_GE(artists.size(), 12u);
   EXPECT_GT(Sample().ArtistSearch("kettle & crane").size(), 90u) << "one artist fills nine answer pages";
-  EXPECT_EQ(Sample().Release(), "2.0m");
   EXPECT_FALSE(std::all_of(Sample().Albums().begin(), Sample().Albums().end(), [](const auto& a) { return a.cover; }));
 }
 

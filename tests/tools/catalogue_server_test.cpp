@@ -77,22 +77,6 @@ TEST_F(CatalogueServerTest, BusyPortIsRefused) {
   EXPECT_EQ(second.Bind("127.0.0.1", m_nPort), -1);
 }
 
-TEST_F(CatalogueServerTest, OwnServerAddressesAnswer) {
-  httplib::Client c = Client();
-  const auto version = c.Get("/own/misc/version2");
-  ASSERT_TRUE(version);
-  EXPECT_EQ(version->body, "2.0m");
-  for (const char* path : {"/own/top20_add.php?title=abbey%20road&asin=B0CV010008&artist=the%20beatles&preview=1",
-                           "/own/download.php", "/own/buy_music.php?album=abbey%20road&asin=B0CV010008&artist=beatles"}) {
-    const auto got = c.Get(path);
-    ASSERT_TRUE(got) << path;
-    EXPECT_EQ(got->status, 200) << path;
-  }
-  const auto missing = c.Get("/own/nothing.php");
-  ASSERT_TRUE(missing);
-  EXPECT_EQ(missing->status, 404);
-}
-
 TEST_F(CatalogueServerTest, FaultAskedForInTheQueryChangesThatAnswerOnly) {
   httplib::Client c = Client();
   const std::string whole = c.Get(kPicture)->body;
@@ -138,22 +122,19 @@ TEST_F(CatalogueServerTest, ControlAddressSetsFaultsForMatchingRequestsAndResetC
   EXPECT_EQ(c.Get(kQuery)->status, 200) << "two were asked for";
 
   ASSERT_EQ(c.Get("/_control/fault?mode=401&count=5")->status, 200);
-  ASSERT_EQ(c.Get("/_control/release?text=2.1a")->status, 200);
   EXPECT_EQ(c.Get("/_control/fault?mode=sideways")->status, 400);
   EXPECT_EQ(c.Get("/_control/fault?mode=html&count=0")->status, 400);
-  EXPECT_EQ(c.Get("/own/misc/version2")->status, 401);
+  EXPECT_EQ(c.Get(kPicture)->status, 401);
   ASSERT_EQ(c.Get("/_control/reset")->status, 200);
   EXPECT_TRUE(LogLines().empty()) << "the log starts again";
-  const auto version = c.Get("/own/misc/version2");
-  EXPECT_EQ(version->status, 200);
-  EXPECT_EQ(version->body, "2.0m");
+  EXPECT_EQ(c.Get(kPicture)->status, 200);
 }
 
 TEST_F(CatalogueServerTest, LogRecordsVerbTargetAndHeadersOfEveryRequest) {
   httplib::Client c = Client();
   c.Get(kQuery, {{"User-Agent", "Corvantis"}, {"Accept", "*/*"}});
   c.Post(std::string(kPicture) + "?fault=empty");
-  c.Get("/_control/release?text=2.0m");
+  c.Get("/_control/fault?mode=html&match=no-such-target");
   c.Get("/nowhere");
   const std::vector<std::string> lines = LogLines();
   ASSERT_EQ(lines.size(), 3u) << "control requests are not logged";

@@ -138,7 +138,6 @@ std::string RunTogether(const std::string& text) {
 Catalogue Catalogue::FromJson(const std::string& text) {
   const json data = json::parse(text);
   Catalogue c;
-  c.m_release = data.at("release").get<std::string>();
   for (const json& artist : data.at("artists")) {
     const std::string name = artist.at("name").get<std::string>();
     for (const json& album : artist.at("albums")) c.m_albums.push_back(AlbumFromJson(album, name));

@@ -40,7 +40,6 @@ class Catalogue {
   static Catalogue FromFile(const std::string& path);
 
   const std::vector<Album>& Albums() const { return m_albums; }
-  const std::string& Release() const { return m_release; }
   const Album* Find(const std::string& asin) const;
 
   // Every album with an artist whose name holds all the query's words (case and accents
@@ -52,7 +51,6 @@ class Catalogue {
 
  private:
   std::vector<Album> m_albums;
-  std::string m_release;
 };
 
 // Exposed for the tests: the words of a name, lower-case ASCII with accents folded away, and

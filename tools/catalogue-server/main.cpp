@@ -1,28 +1,20 @@
-// catalogue-server: the stand-in catalogue, image and own server on loopback.
+// catalogue-server: the stand-in catalogue and image server on loopback.
 //   catalogue-server [--data FILE] [--host ADDRESS] [--port N] [--port-file FILE]
 //                    [--log FILE] [--watch-pid PID] [--silent-seconds N]
 //   catalogue-server [--data FILE] --picture NAME     writes the picture served for NAME
 // --port 0 lets the system choose a free port; --port-file receives the port once the
 // server listens. --watch-pid ends the server when that process is gone. SIGINT and SIGTERM
 // end it too.
-#include <signal.h>
-#include <sys/types.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <exception>
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <thread>
 
 #include "pictures.h"
 #include "server.h"
+#include "server/web/serve_until_signal.h"
 
 namespace {
 
@@ -66,8 +58,6 @@ bool WritePortFile(const std::string& path, int port) {
   return std::rename(temp.c_str(), path.c_str()) == 0;
 }
 
-bool ProcessGone(long pid) { return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,12 +74,7 @@ int main(int argc, char** argv) {
       return std::cout ? 0 : 1;
     }
 
-    // Signals are taken by the watcher below only, not by the server's threads.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    const sigset_t signals = serving::BlockStopSignals();
 
     const size_t albums = catalogue.Albums().size();
     standin::CatalogueServer server(std::move(catalogue), options.log, options.silentSeconds);
@@ -105,23 +90,9 @@ int main(int argc, char** argv) {
     std::cout << "catalogue-server: " << albums << " albums from " << options.data << " on http://" << options.host
               << ":" << port << "/" << std::endl;
 
-    std::atomic<bool> listening{true};
-    std::thread watcher([&] {
-      const timespec second{1, 0};
-      while (listening) {
-        if (sigtimedwait(&signals, nullptr, &second) > 0) break;
-        if (options.watchPid > 0 && ProcessGone(options.watchPid)) break;
-      }
-      // Until the listening loop has begun, a stop would go unseen.
-      while (listening) {
-        server.Stop();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      }
-    });
-    const bool served = server.Listen();
-    listening = false;
-    watcher.join();
-    return served ? 0 : 1;
+    return serving::ServeUntilStopped(signals, options.watchPid, [&] { return server.Listen(); }, [&] { server.Stop(); })
+               ? 0
+               : 1;
   } catch (const std::exception& e) {
     std::cerr << "catalogue-server: " << e.what() << "\n";
     return 1;

@@ -68,8 +68,7 @@ CatalogueServer::CatalogueServer(Catalogue catalogue, std::string logPath, int s
     : m_catalogue(std::move(catalogue)),
       m_logPath(std::move(logPath)),
       m_nSilentSeconds(silentSeconds),
-      m_server(std::make_unique<httplib::Server>()),
-      m_release(m_catalogue.Release()) {
+      m_server(std::make_unique<httplib::Server>()) {
   Route();
 }
 
@@ -127,25 +126,7 @@ void CatalogueServer::Route() {
   s.Get(R"(/images/P/([^/]+))", picture);
   s.Post(R"(/images/P/([^/]+))", picture);
 
-  s.Get("/own/misc/version2", [this](const httplib::Request& req, httplib::Response& res) {
-    std::string release;
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      release = m_release;
-    }
-    Deliver(req, res, {200, "text/plain", release});
-  });
-  s.Get("/own/top20_add.php", [this](const httplib::Request& req, httplib::Response& res) {
-    Deliver(req, res, {200, "text/plain", "OK\n"});
-  });
-  s.Get("/own/download.php", [this](const httplib::Request& req, httplib::Response& res) {
-    Deliver(req, res, Html(200, "Corvantis", "The newest release of Corvantis would be offered here."));
-  });
-  s.Get("/own/buy_music.php", [this](const httplib::Request& req, httplib::Response& res) {
-    Deliver(req, res, Html(200, "Corvantis", "The album would be offered here."));
-  });
-
-  s.Get(R"(/_control/(fault|reset|release))", [this](const httplib::Request& req, httplib::Response& res) {
+  s.Get(R"(/_control/(fault|reset))", [this](const httplib::Request& req, httplib::Response& res) {
     const Reply reply = Control(req);
     res.status = reply.status;
     res.set_content(reply.body, reply.contentType);
@@ -154,19 +135,15 @@ void CatalogueServer::Route() {
 
 // /_control/fault?mode=M[&count=N][&match=TEXT]: the next N requests whose target holds TEXT
 //   get the fault M.
-// /_control/release?text=T: the release text of /own/misc/version2.
-// /_control/reset: no pending faults, the catalogue's release text, an empty request log.
+// /_control/reset: no pending faults, an empty request log.
 Reply CatalogueServer::Control(const httplib::Request& req) {
   std::lock_guard<std::mutex> lock(m_mutex);
   const std::string what = req.matches[1];
   if (what == "reset") {
     m_rules.clear();
-    m_release = m_catalogue.Release();
     if (!m_logPath.empty()) {
       if (std::FILE* f = std::fopen(m_logPath.c_str(), "w")) std::fclose(f);
     }
-  } else if (what == "release") {
-    m_release = req.get_param_value("text");
   } else {
     FaultRule rule{Fault::kNone, 1, req.get_param_value("match")};
     if (!ParseFault(req.get_param_value("mode"), rule.fault)) return {400, "text/plain", "unknown mode\n"};

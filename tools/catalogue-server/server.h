@@ -1,7 +1,7 @@
 #pragma once
 // The stand-in server on loopback: the catalogue's query address, the image servers' picture
-// addresses (GET and POST), the program's own server below /own/, and, for tests, faults
-// chosen per request and a log of every request received.
+// addresses (GET and POST), and, for tests, faults chosen per request and a log of every
+// request received. The program's own server is a real program of its own (server/web).
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -72,7 +72,6 @@ class CatalogueServer {
   std::condition_variable m_stopping;
   bool m_bStopping = false;
   std::deque<FaultRule> m_rules;
-  std::string m_release;
 };
 
 }  // namespace standin

@@ -1,0 +1,304 @@
+// The server over HTTP on loopback, in this process with a clock the tests move: every path,
+// the repeat rule, the seven days, and hostile requests that must change nothing.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sqlite3.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "server.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+constexpr int64_t kStart = 1'800'000'000;
+constexpr char kReport[] = "/own/top20_add.php?title=abbey%20road&asin=B0CV010008&artist=the%20beatles&preview=1";
+
+class OwnServerTest : public ::testing::Test {
+ protected:
+  OwnServerTest() {
+    m_config.port = 0;
+    m_config.basePath = "/own/";
+    m_config.storeHost = "store.example";
+    m_config.associateTag = "tag-20";
+    m_config.imageHost = "img.example";
+    m_config.downloadLinks = {{"Corvantis 2.0m", "http://example.org/corvantis-2.0m.exe"}};
+    m_config.accessLog = m_dir.File("access.log");
+    std::string error;
+    m_store = own_server::Store::Open(m_dir.File("reports.db"), error);
+    EXPECT_TRUE(m_store) << error;
+    m_server = std::make_unique<own_server::OwnServer>(m_config, *m_store, [this] { return m_now.load(); });
+    m_nPort = m_server->Bind();
+    EXPECT_GT(m_nPort, 0);
+    m_thread = std::thread([this] { m_server->Listen(); });
+    for (int i = 0; i < 500 && !Client().Get("/own/misc/version2"); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  ~OwnServerTest() override {
+    m_server->Stop();
+    m_thread.join();
+  }
+
+  httplib::Client Client() const {
+    httplib::Client c("127.0.0.1", m_nPort);
+    c.set_read_timeout(10);
+    c.set_url_encode(false);  // the targets below are sent exactly as written
+    return c;
+  }
+  httplib::Result Get(const std::string& target) const { return Client().Get(target); }
+  nlohmann::json TopJson() const {
+    const auto got = Get("/own/top20.json");
+    EXPECT_TRUE(got);
+    EXPECT_EQ(got->status, 200);
+    EXPECT_EQ(got->get_header_value("Content-Type"), "application/json");
+    return nlohmann::json::parse(got->body)["albums"];
+  }
+  int64_t StoredReports() const {
+    sqlite3* db = nullptr;
+    int64_t rows = -1;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_open_v2(m_dir.File("reports.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM reports", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+      rows = sqlite3_column_int64(s, 0);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return rows;
+  }
+
+  testing_support::TempDir m_dir;
+  own_server::Config m_config;
+  std::unique_ptr<own_server::Store> m_store;
+  std::atomic<int64_t> m_now{kStart};
+  std::unique_ptr<own_server::OwnServer> m_server;
+  int m_nPort = -1;
+  std::thread m_thread;
+};
+
+TEST_F(OwnServerTest, VersionAnswerIsTheBareReleaseText) {
+  const auto got = Get("/own/misc/version2");
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->status, 200);
+  EXPECT_EQ(got->body, "2.0m");
+  EXPECT_EQ(got->get_header_value("Content-Type"), "text/plain");
+}
+
+TEST_F(OwnServerTest, HomeAndDownloadPagesLinkOnward) {
+  const auto home = Get("/own/");
+  ASSERT_TRUE(home);
+  EXPECT_EQ(home->status, 200);
+  EXPECT_NE(home->body.find("href=\"top20.php\""), std::string::npos);
+  EXPECT_NE(home->body.find("href=\"download.php\""), std::string::npos);
+  const auto download = Get("/own/download.php");
+  ASSERT_TRUE(download);
+  EXPECT_EQ(download->status, 200);
+  EXPECT_EQ(download->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_NE(download->body.find("<a href=\"http://example.org/corvantis-2.0m.exe\">Corvantis 2.0m</a>"), std::string::npos);
+  EXPECT_EQ(download->get_header_value("X-Content-Type-Options"), "nosniff");
+  EXPECT_EQ(download->get_header_value("Content-Security-Policy"),
+            "default-src 'none'; img-src http://img.example; style-src 'unsafe-inline'");
+}
+
+TEST_F(OwnServerTest, ReportsReachTheListInHtmlAndJson) {
+  for (const char* target : {kReport, "/own/top20_add.php?title=bj%F6rk%20live&asin=B0CV030001&artist=bj%F6rk&preview=0"}) {
+    const auto got = Get(target);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->status, 200) << got->body;
+    EXPECT_EQ(got->body, "OK\n");
+  }
+  const nlohmann::json top = TopJson();
+  ASSERT_EQ(top.size(), 2u);
+  EXPECT_EQ(top[0]["asin"], "B0CV030001");
+  EXPECT_EQ(top[0]["title"], "bj\xC3\xB6rk live");
+  EXPECT_EQ(top[0]["artist"], "bj\xC3\xB6rk");
+  EXPECT_TRUE(top[0]["cover"].is_null());
+  EXPECT_EQ(top[1]["asin"], "B0CV010008");
+  EXPECT_EQ(top[1]["count"], 1);
+  EXPECT_EQ(top[1]["cover"], "http://img.example/images/P/B0CV010008.01.MZZZZZZZ.jpg");
+
+  const auto page = Get("/own/top20.php");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_NE(page->body.find("<img src=\"http://img.example/images/P/B0CV010008.01.MZZZZZZZ.jpg\""), std::string::npos);
+  EXPECT_NE(page->body.find(">abbey road</a></td><td>the beatles</td><td>1</td>"), std::string::npos);
+}
+
+TEST_F(OwnServerTest, OneAddressCountsOncePerAlbumPerHourAndTheListKeepsSevenDays) {
+  ASSERT_EQ(Get(kReport)->body, "OK\n");
+  const auto again = Get(kReport);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 200);
+  EXPECT_NE(again->body, "OK\n");
+  EXPECT_EQ(TopJson()[0]["count"], 1);
+
+  m_now += 3600;
+  ASSERT_EQ(Get(kReport)->body, "OK\n");
+  EXPECT_EQ(TopJson()[0]["count"], 2);
+
+  m_now += 7 * 24 * 3600 - 3600;
+  EXPECT_EQ(TopJson()[0]["count"], 1) << "the first report is seven days old";
+  m_now += 3600;
+  EXPECT_EQ(TopJson().size(), 0u);
+}
+
+TEST_F(OwnServerTest, BuyLinkRedirectsToTheStoresProductPageOnly) {
+  const auto got = Get("/own/buy_music.php?album=abbey%20road&asin=B00000XYZ0&artist=the%20beatles");
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->status, 302);
+  EXPECT_EQ(got->get_header_value("Location"), "http://store.example/exec/obidos/ASIN/B00000XYZ0/tag-20");
+  for (const char* target : {"/own/buy_music.php?album=x&asin=http%3A%2F%2Fevil.example%2F&artist=y",
+                             "/own/buy_music.php?asin=B00000XYZ0&next=http%3A%2F%2Fevil.example%2F",
+                             "/own/buy_music.php?asin=B00000XYZ0%0D%0ALocation:%20http://evil.example/",
+                             "/own/buy_music.php?album=x&artist=y", "/own/buy_music.php"}) {
+    const auto bad = Get(target);
+    ASSERT_TRUE(bad) << target;
+    EXPECT_EQ(bad->status, 400) << target;
+    EXPECT_FALSE(bad->has_header("Location")) << target;
+  }
+}
+
+TEST_F(OwnServerTest, HostileReportsAreRefusedAndChangeNothing) {
+  const std::string tail = "&artist=x&preview=1";
+  const std::string targets[] = {
+      "/own/top20_add.php?title=" + std::string(own_server::kMaxTextBytes + 1, 'a') + "&asin=B0CV010008" + tail,
+      "/own/top20_add.php?title=t&asin=B0CV010008&artist=" + std::string(3000, 'b') + "&preview=1",
+      "/own/top20_add.php?title=t&asin=B0CV01000'" + tail,
+      "/own/top20_add.php?title=t&asin=%27%3B%20DROP%20TABLE%20reports%3B%20--" + tail,
+      "/own/top20_add.php?title=t&asin=b0cv010008" + tail,
+      "/own/top20_add.php?title=t&asin=B0CV010008&artist=x&preview=2",
+      "/own/top20_add.php?title=t&asin=B0CV010008&artist=x&preview=1%20OR%201=1",
+      "/own/top20_add.php?title=%ZZ&asin=B0CV010008" + tail,
+      "/own/top20_add.php?title=a%0D%0Ab&asin=B0CV010008" + tail,
+      "/own/top20_add.php?title=t&title=u&asin=B0CV010008" + tail,
+      "/own/top20_add.php?title=t&asin=B0CV010008" + tail + "&admin=1",
+      "/own/top20_add.php",
+  };
+  for (const std::string& target : targets) {
+    const auto got = Get(target);
+    ASSERT_TRUE(got) << target;
+    EXPECT_EQ(got->status, 400) << target;
+    EXPECT_EQ(got->get_header_value("Content-Type"), "text/plain; charset=utf-8");
+  }
+  // Longer than any request line the server reads.
+  const auto huge = Get("/own/top20_add.php?title=" + std::string(20000, 'a') + "&asin=B0CV010008" + tail);
+  EXPECT_TRUE(!huge || huge->status >= 400);
+  const auto post = Client().Post("/own/top20_add.php?title=t&asin=B0CV010008" + tail, "x", "text/plain");
+  ASSERT_TRUE(post);
+  EXPECT_GE(post->status, 400);
+
+  EXPECT_EQ(TopJson().size(), 0u);
+  EXPECT_EQ(StoredReports(), 0);
+}
+
+TEST_F(OwnServerTest, ScriptAndSqlTitlesAreStoredAndShownAsText) {
+  const std::string script = "<script>document.title='owned'</script>";
+  const std::string sql = "'); DROP TABLE reports; --";
+  ASSERT_EQ(Get("/own/top20_add.php?title=%3Cscript%3Edocument.title%3D%27owned%27%3C%2Fscript%3E&asin=B0CV000001"
+                "&artist=%22%3E%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E&preview=1")->body,
+            "OK\n");
+  ASSERT_EQ(Get("/own/top20_add.php?title=%27)%3B%20DROP%20TABLE%20reports%3B%20--&asin=B0CV000002&artist=a&preview=0")->body,
+            "OK\n");
+  ASSERT_EQ(Get(kReport)->body, "OK\n") << "the table is still there";
+  EXPECT_EQ(StoredReports(), 3);
+
+  const nlohmann::json top = TopJson();
+  ASSERT_EQ(top.size(), 3u);
+  EXPECT_EQ(top[1]["title"], sql);
+  EXPECT_EQ(top[2]["title"], script);
+  EXPECT_EQ(top[2]["artist"], "\"><img src=x onerror=alert(1)>");
+
+  const std::string page = Get("/own/top20.php")->body;
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_EQ(page.find("<img src=x"), std::string::npos);
+  EXPECT_NE(page.find("&lt;script&gt;document.title=&#39;owned&#39;&lt;/script&gt;"), std::string::npos);
+  EXPECT_NE(page.find("&quot;&gt;&lt;img src=x onerror=alert(1)&gt;"), std::string::npos);
+  EXPECT_NE(page.find("&#39;); DROP TABLE reports; --"), std::string::npos);
+}
+
+TEST_F(OwnServerTest, OnlyTheExactPathsBelowTheBaseAnswer) {
+  for (const char* target : {"/misc/version2", "/own/misc/version2x", "/own/misc/version2/", "/own/downloadXphp",
+                             "/own/download.php.bak", "/own/top20.phpx", "/own/../own/misc/version2x", "/other/"}) {
+    const auto got = Get(target);
+    ASSERT_TRUE(got) << target;
+    EXPECT_EQ(got->status, 404) << target;
+  }
+}
+
+TEST_F(OwnServerTest, AcceptedConnectionsSendWithoutDelay) {
+  httplib::Client c = Client();
+  c.set_keep_alive(true);
+  ASSERT_TRUE(c.Get("/own/misc/version2"));
+  // The server's end of the kept-alive connection lives in this process: its local port is
+  // the server's and it is not the listening socket.
+  int accepted = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    const int fd = std::atoi(entry.path().filename().c_str());
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    int listening = 0, noDelay = 0;
+    socklen_t optionSize = sizeof(int);
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0 || address.sin_family != AF_INET ||
+        ntohs(address.sin_port) != m_nPort) {
+      continue;
+    }
+    ASSERT_EQ(getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &optionSize), 0);
+    if (listening) continue;
+    ASSERT_EQ(getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, &optionSize), 0);
+    EXPECT_EQ(noDelay, 1);
+    ++accepted;
+  }
+  EXPECT_GE(accepted, 1);
+}
+
+TEST_F(OwnServerTest, ListeningSocketQueuesACrowdOfConnections) {
+  if (std::system("command -v ss >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ss (Debian package iproute2)";
+  // For a listening socket ss shows the backlog as its send queue.
+  const std::string command = "ss -Hltn 'sport = :" + std::to_string(m_nPort) + "'";
+  std::string line;
+  if (std::FILE* out = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, out)) line += buffer;
+    pclose(out);
+  }
+  std::istringstream fields(line);
+  std::string state, received, backlog;
+  fields >> state >> received >> backlog;
+  EXPECT_EQ(state, "LISTEN") << line;
+  EXPECT_EQ(backlog, "512") << line;
+}
+
+TEST_F(OwnServerTest, AccessLogHasALinePerRequestWithOddBytesEscaped) {
+  ASSERT_TRUE(Get("/own/misc/version2"));
+  ASSERT_TRUE(Get("/own/buy_music.php?asin=B00000XYZ0"));
+  ASSERT_TRUE(Get("/own/x?\x1b[31mred\x7f"));
+  // The line is written once the answer has gone out.
+  std::string log;
+  for (int i = 0; i < 200; ++i) {
+    log = testing_support::ReadFileBytes(m_config.accessLog);
+    if (std::count(log.begin(), log.end(), '\n') >= 4) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_NE(log.find("2027-01-15T08:00:00Z GET /own/misc/version2 200\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(" GET /own/buy_music.php?asin=B00000XYZ0 302\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(" GET /own/x?%1B[31mred%7F 404\n"), std::string::npos) << log;
+}
+
+TEST_F(OwnServerTest, BusyPortIsRefused) {
+  own_server::Config second = m_config;
+  second.port = m_nPort;
+  own_server::OwnServer other(second, *m_store);
+  EXPECT_EQ(other.Bind(), -1);
+}
+
+}  // namespace
