@@ -3,13 +3,13 @@
 #include <string>
 
 #include "res/resource.h"
-#include "wnd/sheet.h"
+#include "layout/resizable_page_win.h"
 
 class CPrefTab;
 
-class CAboutTab : public wnd::Page {
+class CAboutTab : public CResizablePage {
  public:
-  explicit CAboutTab(CPrefTab* prefs) : Page(IDD_ABOUT), m_pPrefs(prefs) {}
+  explicit CAboutTab(CPrefTab* prefs) : CResizablePage(IDD_ABOUT), m_pPrefs(prefs) {}
 
  protected:
   const wnd::MessageMap* GetMessageMap() const override;

@@ -2,10 +2,11 @@
 // The Albums page: the playing artist's albums, the chosen album's details and tracks. It
 // starts searches (the main window runs them) and shows their results as pages arrive.
 #include "catalogue/amazon_xml.h"
+#include "layout/albums_layout.h"
 #include "res/resource.h"
 #include "wnd/controls.h"
 #include "wnd/handles.h"
-#include "wnd/sheet.h"
+#include "layout/resizable_page_win.h"
 
 class CAllTabs;
 class CCoverTab;
@@ -13,10 +14,10 @@ class CID3Tab;
 class CPrefTab;
 class CReviewsTab;
 
-class CAlbumsTab : public wnd::Page {
+class CAlbumsTab : public CResizablePage {
  public:
   CAlbumsTab(CAllTabs* sheet, CCoverTab* cover, CReviewsTab* reviews, CPrefTab* prefs, CID3Tab* id3)
-      : Page(IDD_ALBUMS), m_pSheet(sheet), m_pCoverTab(cover), m_pReviewsTab(reviews), m_pPrefs(prefs), m_pID3Tab(id3) {}
+      : CResizablePage(IDD_ALBUMS), m_pSheet(sheet), m_pCoverTab(cover), m_pReviewsTab(reviews), m_pPrefs(prefs), m_pID3Tab(id3) {}
 
   // Starts a search unless one runs or the text is empty.
   bool BeginSearch(const std::string& text, bool reload);
@@ -47,6 +48,8 @@ class CAlbumsTab : public wnd::Page {
   void OnSearch();
   LRESULT OnAlbumActivated(NMHDR& header);
   LRESULT OnPaint(WPARAM, LPARAM);
+  LRESULT OnSize(WPARAM sizeType, LPARAM size);
+  void MeasureBase();
   void ShowAlbumDetails();
   void ClearDetails();
   void FillAlbumList();
@@ -64,6 +67,8 @@ class CAlbumsTab : public wnd::Page {
   wnd::ListView m_listAlbums;
   wnd::Font m_fontStatus;
   int32_t m_nAlbumsShown = 0;
+  // The page and its two lists as laid out at initialisation: the base of the stretch.
+  layout::AlbumsBase m_base;
   // The artist of the running search: "Show only searched artist" keeps its albums.
   std::string m_strSearchedArtist;
 };

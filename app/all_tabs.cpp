@@ -5,7 +5,7 @@
 #include "app/albums_tab.h"
 #include "app/catalogue_host_win.h"
 #include "app/corvantis_app.h"
-#include "app/pref_tab.h"
+#include "prefs/pref_tab_win.h"
 #include "app/site.h"
 #include "app/tray_icon.h"
 #include "res/resource.h"
@@ -30,7 +30,7 @@ void OpenHelp(HWND owner) {
 }  // namespace
 
 CAllTabs::CAllTabs(const std::string& caption, CPrefTab* prefs, HWND parent, int firstPage)
-    : Sheet(caption, parent, firstPage), m_pPrefs(prefs) {
+    : CResizableSheet(caption, parent, firstPage), m_pPrefs(prefs) {
   ISearchView& view = *this;
   if (prefs) m_pCatalogue = std::make_unique<CCatalogueHost>(view, *prefs, Site());
 }
@@ -38,7 +38,7 @@ CAllTabs::CAllTabs(const std::string& caption, CPrefTab* prefs, HWND parent, int
 CAllTabs::~CAllTabs() = default;
 
 const wnd::MessageMap* CAllTabs::GetMessageMap() const {
-  static const wnd::MessageMap map(Sheet::GetMessageMap(), {
+  static const wnd::MessageMap map(CResizableSheet::GetMessageMap(), {
       wnd::OnMessage<&CAllTabs::OnFinishInit>(kFinishInit),
       wnd::OnMessage<&CAllTabs::OnPaint>(WM_PAINT),
       wnd::OnMessage<&CAllTabs::OnTrayNotify>(kTrayCallback),
@@ -53,7 +53,7 @@ const wnd::MessageMap* CAllTabs::GetMessageMap() const {
 }
 
 BOOL CAllTabs::OnInitDialog() {
-  const BOOL result = Sheet::OnInitDialog();
+  const BOOL result = CResizableSheet::OnInitDialog();
   const HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_MAIN));
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   SetWindowLongPtrA(hwnd(), GWL_STYLE, GetWindowLongPtrA(hwnd(), GWL_STYLE) | WS_MINIMIZEBOX);

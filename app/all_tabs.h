@@ -6,7 +6,7 @@
 #include <string>
 
 #include "catalogue/search.h"
-#include "wnd/sheet.h"
+#include "layout/resizable_sheet_win.h"
 
 class CAlbumsTab;
 class CCatalogueHost;
@@ -16,7 +16,7 @@ class CTrayIcon;
 // The notification icon's callback message.
 inline constexpr UINT kTrayCallback = WM_APP + 10;
 
-class CAllTabs : public wnd::Sheet, private ISearchView {
+class CAllTabs : public CResizableSheet, private ISearchView {
  public:
   CAllTabs(const std::string& caption, CPrefTab* prefs, HWND parent, int firstPage);
   ~CAllTabs() override;

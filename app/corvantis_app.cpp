@@ -11,7 +11,7 @@
 #include "app/command_line.h"
 #include "app/cover_tab.h"
 #include "app/id3_tab.h"
-#include "app/pref_tab.h"
+#include "prefs/pref_tab_win.h"
 #include "app/reviews_tab.h"
 #include "app/site.h"
 #include "catalogue/naming.h"

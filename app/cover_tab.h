@@ -1,14 +1,14 @@
 #pragma once
 // The Cover page: the current album's cover at the largest size the cache holds.
 #include "res/resource.h"
-#include "wnd/sheet.h"
+#include "layout/resizable_page_win.h"
 
 class CAllTabs;
 class CPrefTab;
 
-class CCoverTab : public wnd::Page {
+class CCoverTab : public CResizablePage {
  public:
-  CCoverTab(CPrefTab* prefs, CAllTabs* sheet) : Page(IDD_COVER), m_pPrefs(prefs), m_pSheet(sheet) {}
+  CCoverTab(CPrefTab* prefs, CAllTabs* sheet) : CResizablePage(IDD_COVER), m_pPrefs(prefs), m_pSheet(sheet) {}
 
  private:
   CPrefTab* m_pPrefs;

@@ -1,9 +1,9 @@
 #pragma once
 // The Reviews page: the current album's customer reviews, one at a time.
 #include "res/resource.h"
-#include "wnd/sheet.h"
+#include "layout/resizable_page_win.h"
 
-class CReviewsTab : public wnd::Page {
+class CReviewsTab : public CResizablePage {
  public:
-  CReviewsTab() : Page(IDD_REVIEWS) {}
+  CReviewsTab() : CResizablePage(IDD_REVIEWS) {}
 };

@@ -13,7 +13,13 @@ void LayoutEngine::AddAnchor(ChildId child, std::string className, int clientWid
   entry.placement = AnchorAt(clientWidth, clientHeight, childRect, topLeft, bottomRight);
   entry.messageSupport = messageSupport;
   entry.properties = properties;
+  index_[child] = plain_.size();
   plain_.push_back(std::move(entry));
+}
+
+const LayoutEntry* LayoutEngine::Find(ChildId child) const {
+  const auto found = index_.find(child);
+  return found == index_.end() ? nullptr : &plain_[found->second];
 }
 
 void LayoutEngine::AddCallback(int callbackId) {
@@ -45,6 +51,7 @@ std::vector<PlannedMove> LayoutEngine::Arrange(const Rect& client, LayoutHost& h
 void LayoutEngine::Clear() {
   plain_.clear();
   callbacks_.clear();
+  index_.clear();
 }
 
 }  // namespace layout

@@ -5,6 +5,7 @@
 // window side carries the moves out and answers its questions about the children.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "layout/anchors.h"
@@ -59,12 +60,15 @@ class LayoutEngine {
   std::vector<PlannedMove> Arrange(const Rect& client, LayoutHost& host) const;
   // The entries of a background erase, in the same order; callback entries as answered.
   std::vector<LayoutEntry> Entries(const Rect& client, LayoutHost& host) const;
+  // The plain entry of that child (the last one when anchored twice), or null.
+  const LayoutEntry* Find(ChildId child) const;
   size_t size() const { return plain_.size() + callbacks_.size(); }
   void Clear();
 
  private:
   std::vector<LayoutEntry> plain_;
   std::vector<LayoutEntry> callbacks_;
+  std::unordered_map<ChildId, size_t> index_;
 };
 
 }  // namespace layout

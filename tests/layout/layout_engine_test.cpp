@@ -94,8 +94,12 @@ TEST_F(LayoutEngineTest, EntriesKeepWhatWasFoundAtAnchoringAndClearEmptiesThem) 
   EXPECT_EQ(entries[4].callbackId, 1);
   EXPECT_EQ(entries[4].child, 99u);
   EXPECT_EQ(engine.size(), 5u);
+  ASSERT_NE(engine.Find(2), nullptr);
+  EXPECT_EQ(engine.Find(2)->className, "SysListView32");
+  EXPECT_EQ(engine.Find(99), nullptr);  // callback entries have no window of their own
   engine.Clear();
   EXPECT_EQ(engine.size(), 0u);
+  EXPECT_EQ(engine.Find(2), nullptr);
   EXPECT_TRUE(engine.Arrange({0, 0, 300, 300}, host).empty());
 }
 
