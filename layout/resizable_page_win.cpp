@@ -1,18 +1,24 @@
 #include "layout/resizable_page_win.h"
 
+#include "layout/resizable_sheet_win.h"
+
 const wnd::MessageMap* CResizablePage::GetMessageMap() const {
   static const wnd::MessageMap map(Page::GetMessageMap(), {
-      wnd::OnMessage<&CResizablePage::OnSize>(WM_SIZE),
+      wnd::OnSize<&CResizablePage::OnSize>(),
       wnd::OnMessage<&CResizablePage::OnEraseBackground>(WM_ERASEBKGND),
       wnd::OnMessage<&CResizablePage::OnNcDestroy>(WM_NCDESTROY),
   });
   return &map;
 }
 
-LRESULT CResizablePage::OnSize(WPARAM, LPARAM) {
-  const LRESULT result = Default();
+void CResizablePage::OnSize(UINT, int, int) {
+  Default();
   m_layout.RelayoutChildren();
-  return result;
+}
+
+bool CResizablePage::IsSheetLaidOut() const {
+  const auto* sheet = dynamic_cast<const CResizableSheet*>(wnd::Window::FromHandle(GetParent(hwnd())));
+  return !sheet || sheet->IsLaidOut();
 }
 
 LRESULT CResizablePage::OnEraseBackground(WPARAM dc, LPARAM) {

@@ -11,7 +11,10 @@ class CResizablePage : public wnd::Page {
  protected:
   const wnd::MessageMap* GetMessageMap() const override;
   // Pages that move controls of their own call this first.
-  LRESULT OnSize(WPARAM, LPARAM);
+  void OnSize(UINT sizeType, int width, int height);
+  // The sheet has laid its pages out at its first size and taken that as its smallest; a
+  // page's size until then is its base. True for a page outside a resizable sheet.
+  bool IsSheetLaidOut() const;
 
   layout::WindowLayout m_layout;
 

@@ -18,7 +18,7 @@ CResizableSheet::CResizableSheet(std::string caption, HWND parent, int startPage
 const wnd::MessageMap* CResizableSheet::GetMessageMap() const {
   static const wnd::MessageMap map(Sheet::GetMessageMap(), {
       wnd::OnMessage<&CResizableSheet::OnCreate>(WM_CREATE),
-      wnd::OnMessage<&CResizableSheet::OnSize>(WM_SIZE),
+      wnd::OnSize<&CResizableSheet::OnSize>(),
       wnd::OnMessage<&CResizableSheet::OnGetMinMaxInfo>(WM_GETMINMAXINFO),
       wnd::OnMessage<&CResizableSheet::OnEraseBackground>(WM_ERASEBKGND),
       wnd::OnMessage<&CResizableSheet::OnNcDestroy>(WM_NCDESTROY),
@@ -74,10 +74,9 @@ bool CResizableSheet::ArrangeLayoutCallback(layout::LayoutEntry& entry, const la
 }
 
 // Size types 3 and 4: another window was restored or maximised; this one did not change.
-LRESULT CResizableSheet::OnSize(WPARAM sizeType, LPARAM) {
-  const LRESULT result = Default();
+void CResizableSheet::OnSize(UINT sizeType, int, int) {
+  Default();
   if (sizeType != SIZE_MAXSHOW && sizeType != SIZE_MAXHIDE) m_layout.RelayoutChildren();
-  return result;
 }
 
 LRESULT CResizableSheet::OnGetMinMaxInfo(WPARAM, LPARAM info) {

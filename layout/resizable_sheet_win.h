@@ -18,7 +18,7 @@ class CResizableSheet : public wnd::Sheet {
 
  private:
   LRESULT OnCreate(WPARAM, LPARAM);
-  LRESULT OnSize(WPARAM sizeType, LPARAM);
+  void OnSize(UINT sizeType, int width, int height);
   LRESULT OnGetMinMaxInfo(WPARAM, LPARAM info);
   LRESULT OnEraseBackground(WPARAM dc, LPARAM);
   LRESULT OnNcDestroy(WPARAM, LPARAM);

@@ -1,10 +1,11 @@
-#include "app/albums_tab.h"
+#include "albums/albums_tab_win.h"
 
 #include "albums/album_results.h"
-#include "app/all_tabs.h"
-#include "prefs/pref_tab_win.h"
+#include "albums/album_view.h"
+#include "albums/search_host.h"
 #include "base/files.h"
 #include "layout/window_layout_win.h"
+#include "prefs/preferences.h"
 
 namespace {
 
@@ -55,11 +56,12 @@ void AddColumns(const wnd::ListView& list, const Column* columns, int count) {
 const wnd::MessageMap* CAlbumsTab::GetMessageMap() const {
   static const wnd::MessageMap map(CResizablePage::GetMessageMap(), {
       wnd::OnCommand<&CAlbumsTab::OnSearch>(IDC_ALBUMS_SEARCH),
-      wnd::OnCommand<&CAlbumsTab::OnReload>(ID_RELOAD, 0),
-      wnd::OnCommand<&CAlbumsTab::OnSimilarTunes>(ID_SIMILAR, 0),
+      wnd::OnMenuCommand<&CAlbumsTab::OnStop>(ID_STOP),
+      wnd::OnMenuCommand<&CAlbumsTab::OnReload>(ID_RELOAD),
+      wnd::OnMenuCommand<&CAlbumsTab::OnSimilarTunes>(ID_SIMILAR),
       wnd::OnNotify<&CAlbumsTab::OnAlbumActivated>(IDC_ALBUMS_LIST, LVN_ITEMACTIVATE),
       wnd::OnMessage<&CAlbumsTab::OnPaint>(WM_PAINT),
-      wnd::OnMessage<&CAlbumsTab::OnSize>(WM_SIZE),
+      wnd::OnSize<&CAlbumsTab::OnSize>(),
   });
   return &map;
 }
@@ -90,23 +92,20 @@ void CAlbumsTab::MeasureBase() {
 // it out at its first size, measured rather than taken from one dialog font's figures, so
 // the extra height stored here, which the main window adds at the next start, comes back
 // as the same extra height instead of growing.
-LRESULT CAlbumsTab::OnSize(WPARAM sizeType, LPARAM size) {
-  const LRESULT result = CResizablePage::OnSize(sizeType, size);
-  if (!m_pSheet->IsLaidOut()) {
-    MeasureBase();
-    return result;
-  }
-  const layout::AlbumsLayout stretched = layout::StretchAlbums(m_base, HIWORD(size));
+void CAlbumsTab::OnSize(UINT sizeType, int width, int height) {
+  CResizablePage::OnSize(sizeType, width, height);
+  if (!IsSheetLaidOut()) return MeasureBase();
+  const layout::AlbumsLayout stretched = layout::StretchAlbums(m_base, height);
   RECT page;
   GetWindowRect(hwnd(), &page);
   m_pPrefs->m_nExtraHeight = stretched.extraHeight;
   m_pPrefs->m_nMainTop = page.top;
   m_pPrefs->m_nMainLeft = page.left;
   m_pPrefs->SavePreferences();
-  for (const auto& [list, r] : {std::pair{m_listTracks.hwnd(), stretched.tracks}, {m_listAlbums.hwnd(), stretched.albums}}) {
+  for (const auto& [list, r] :
+       {std::pair{m_listTracks.hwnd(), stretched.tracks}, std::pair{m_listAlbums.hwnd(), stretched.albums}}) {
     SetWindowPos(list, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  return result;
 }
 
 // Enter in the search box is the Search command, taken on its release; the press must not
@@ -140,6 +139,10 @@ void CAlbumsTab::OnSearch() {
   }
 }
 
+void CAlbumsTab::OnStop() {
+  if (m_bSearching) m_pSheet->StopSearch();
+}
+
 void CAlbumsTab::OnReload() {
   const std::string text = m_pCurrentAlbum ? m_pCurrentAlbum->GetArtist() : m_editSearch.GetText();
   if (BeginSearch(text, true)) {
@@ -163,6 +166,7 @@ void CAlbumsTab::SetResults(const CAlbumList* albums) {
   } else {
     m_pTagAlbum = nullptr;
     m_pCurrentAlbum = nullptr;
+    HandAlbumToViews();
     ShowAlbumDetails();
   }
   FillAlbumList();
@@ -181,7 +185,14 @@ void CAlbumsTab::OnSearchDone(const CAlbumList* albums) {
 
 void CAlbumsTab::SetCurrentAlbum(CAlbum* album) {
   m_pCurrentAlbum = album;
+  HandAlbumToViews();
   ShowAlbumDetails();
+}
+
+void CAlbumsTab::HandAlbumToViews() const {
+  for (IAlbumView* view : m_listAlbumViews) {
+    if (view) view->SetAlbum(m_pCurrentAlbum);
+  }
 }
 
 LRESULT CAlbumsTab::OnAlbumActivated(NMHDR& header) {
@@ -233,7 +244,7 @@ void CAlbumsTab::FillAlbumList() {
   }
   if (m_pResults) {
     // One redraw for the whole page of rows, not one per row.
-    m_listAlbums.SendMessage(WM_SETREDRAW, FALSE);
+    const wnd::RedrawSuspender oneRedraw(m_listAlbums);
     const bool onlySearched = m_pPrefs->m_bOnlySearchedArtist && !m_pSheet->IsSimilaritySearch();
     for (CAlbum* album : AlbumsToAppend(*m_pResults, static_cast<size_t>(m_nAlbumsShown), onlySearched,
                                         m_strSearchedArtist)) {
@@ -245,7 +256,6 @@ void CAlbumsTab::FillAlbumList() {
       m_listAlbums.SetItemText(row, 3, album->GetYear());
     }
     m_nAlbumsShown = static_cast<int32_t>(m_pResults->size());
-    m_listAlbums.SendMessage(WM_SETREDRAW, TRUE);
   }
   if (m_listAlbums.GetItemCount() == 0) {
     m_pCurrentAlbum = nullptr;

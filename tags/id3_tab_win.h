@@ -1,7 +1,7 @@
 #pragma once
 // The ID3 Manager page: the playing file's tags beside the proposal for them.
-#include "res/resource.h"
 #include "layout/resizable_page_win.h"
+#include "res/resource.h"
 
 class CAlbumsTab;
 class CPrefTab;

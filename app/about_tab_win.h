@@ -2,8 +2,8 @@
 // The About page: the program's name and version, its web site and a word on help.
 #include <string>
 
-#include "res/resource.h"
 #include "layout/resizable_page_win.h"
+#include "res/resource.h"
 
 class CPrefTab;
 
