@@ -39,13 +39,6 @@ int ClientHeight(HWND window) {
   return r.bottom;
 }
 
-layout::Rect ChildRect(HWND child) {
-  RECT r;
-  GetWindowRect(child, &r);
-  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
-  return layout::ToRect(r);
-}
-
 void AddColumns(const wnd::ListView& list, const Column* columns, int count) {
   for (int i = 0; i < count; ++i) list.InsertColumn(i, columns[i].heading, columns[i].width);
   list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_ONECLICKACTIVATE);
@@ -85,7 +78,8 @@ BOOL CAlbumsTab::OnInitDialog() {
 }
 
 void CAlbumsTab::MeasureBase() {
-  m_base = {ClientHeight(hwnd()), ChildRect(m_listTracks.hwnd()), ChildRect(m_listAlbums.hwnd())};
+  m_base = {ClientHeight(hwnd()), layout::ChildRectInParent(m_listTracks.hwnd()),
+            layout::ChildRectInParent(m_listAlbums.hwnd())};
 }
 
 // The lists share the height beyond the base layout. The base is the page as the sheet laid

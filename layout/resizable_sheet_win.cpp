@@ -74,9 +74,13 @@ bool CResizableSheet::ArrangeLayoutCallback(layout::LayoutEntry& entry, const la
 }
 
 // Size types 3 and 4: another window was restored or maximised; this one did not change.
+// Minimised, the window has no client area to lay out: the children keep their places (and
+// the Albums page the stored height) until it is restored.
 void CResizableSheet::OnSize(UINT sizeType, int, int) {
   Default();
-  if (sizeType != SIZE_MAXSHOW && sizeType != SIZE_MAXHIDE) m_layout.RelayoutChildren();
+  if (sizeType != SIZE_MAXSHOW && sizeType != SIZE_MAXHIDE && sizeType != SIZE_MINIMIZED) {
+    m_layout.RelayoutChildren();
+  }
 }
 
 LRESULT CResizableSheet::OnGetMinMaxInfo(WPARAM, LPARAM info) {

@@ -59,12 +59,14 @@ void WindowLayout::AnchorChild(HWND child, Anchor topLeft, Anchor bottomRight) {
 
 void WindowLayout::AnchorByCallback(int callbackId) { engine_.AddCallback(callbackId); }
 
-Rect WindowLayout::ChildRect(ChildId child) {
+Rect ChildRectInParent(HWND child) {
   RECT r{};
-  GetWindowRect(Handle(child), &r);
-  MapWindowPoints(nullptr, owner_.hwnd(), reinterpret_cast<POINT*>(&r), 2);
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
   return ToRect(r);
 }
+
+Rect WindowLayout::ChildRect(ChildId child) { return ChildRectInParent(Handle(child)); }
 
 bool WindowLayout::NeedsFullRedraw(const LayoutEntry& entry, const Rect& from, const Rect& to) {
   const HWND child = Handle(entry.child);

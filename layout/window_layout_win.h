@@ -69,5 +69,7 @@ class WindowLayout : private LayoutHost {
 
 Rect ToRect(const RECT& r);
 RECT ToRECT(const Rect& r);
+// A child's window rectangle in its parent's client coordinates.
+Rect ChildRectInParent(HWND child);
 
 }  // namespace layout

@@ -136,6 +136,25 @@ TEST_F(MainWindowResize, APageShownAfterAResizeFillsTheTabArea) {
   Stop();
 }
 
+// A minimised window has no client area; the pages and the stored height stay as they were.
+TEST_F(MainWindowResize, MinimisingAndRestoringKeepsTheLayoutAndTheExtraHeight) {
+  Start();
+  const RECT window = WindowRect(main_);
+  Resize(main_, Width(window), Height(window) + 100);
+  const RECT tracks = WindowRect(GetDlgItem(albums_, IDC_ALBUMS_TRACKS));
+  const RECT page = WindowRect(albums_);
+  ShowWindow(main_, SW_MINIMIZE);
+  Sleep(300);
+  EXPECT_EQ(Stored().m_nExtraHeight, 100);
+  ShowWindow(main_, SW_RESTORE);
+  Sleep(300);
+  EXPECT_EQ(Stored().m_nExtraHeight, 100);
+  EXPECT_EQ(Height(WindowRect(main_)), Height(window) + 100);
+  EXPECT_EQ(Height(WindowRect(albums_)), Height(page));
+  EXPECT_EQ(Height(WindowRect(GetDlgItem(albums_, IDC_ALBUMS_TRACKS))), Height(tracks));
+  Stop();
+}
+
 // The main window starts taller by the stored extra height; measured against the page as
 // laid out at start, the Albums page finds the same extra height, not a larger one.
 TEST_F(MainWindowResize, TheExtraHeightSurvivesARestartWithoutGrowing) {
