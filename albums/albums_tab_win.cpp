@@ -4,6 +4,7 @@
 #include "albums/album_view.h"
 #include "albums/search_host.h"
 #include "base/files.h"
+#include "layout/window_layout_win.h"
 #include "prefs/preferences.h"
 
 namespace {
@@ -32,6 +33,12 @@ int CALLBACK ByScoreDescending(LPARAM a, LPARAM b, LPARAM) {
   return reinterpret_cast<CAlbum*>(b)->m_nScore - reinterpret_cast<CAlbum*>(a)->m_nScore;
 }
 
+int ClientHeight(HWND window) {
+  RECT r;
+  GetClientRect(window, &r);
+  return r.bottom;
+}
+
 void AddColumns(const wnd::ListView& list, const Column* columns, int count) {
   for (int i = 0; i < count; ++i) list.InsertColumn(i, columns[i].heading, columns[i].width);
   list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_ONECLICKACTIVATE);
@@ -40,13 +47,14 @@ void AddColumns(const wnd::ListView& list, const Column* columns, int count) {
 }  // namespace
 
 const wnd::MessageMap* CAlbumsTab::GetMessageMap() const {
-  static const wnd::MessageMap map(Page::GetMessageMap(), {
+  static const wnd::MessageMap map(CResizablePage::GetMessageMap(), {
       wnd::OnCommand<&CAlbumsTab::OnSearch>(IDC_ALBUMS_SEARCH),
       wnd::OnMenuCommand<&CAlbumsTab::OnStop>(ID_STOP),
       wnd::OnMenuCommand<&CAlbumsTab::OnReload>(ID_RELOAD),
       wnd::OnMenuCommand<&CAlbumsTab::OnSimilarTunes>(ID_SIMILAR),
       wnd::OnNotify<&CAlbumsTab::OnAlbumActivated>(IDC_ALBUMS_LIST, LVN_ITEMACTIVATE),
       wnd::OnMessage<&CAlbumsTab::OnPaint>(WM_PAINT),
+      wnd::OnSize<&CAlbumsTab::OnSize>(),
   });
   return &map;
 }
@@ -59,13 +67,39 @@ void CAlbumsTab::DoDataExchange(wnd::DataExchange& dx) {
 }
 
 BOOL CAlbumsTab::OnInitDialog() {
-  const BOOL result = Page::OnInitDialog();
+  const BOOL result = CResizablePage::OnInitDialog();
   AddColumns(m_listTracks, kTrackColumns, 3);
   AddColumns(m_listAlbums, kAlbumColumns, 4);
   m_fontStatus = wnd::MakeFont("Arial", 16);
   ::SendMessageA(GetDlgItem(IDC_ALBUMS_STATUS), WM_SETFONT, reinterpret_cast<WPARAM>(m_fontStatus.get()), TRUE);
   ShowAlbumDetails();
+  MeasureBase();
   return result;
+}
+
+void CAlbumsTab::MeasureBase() {
+  m_base = {ClientHeight(hwnd()), layout::ChildRectInParent(m_listTracks.hwnd()),
+            layout::ChildRectInParent(m_listAlbums.hwnd())};
+}
+
+// The lists share the height beyond the base layout. The base is the page as the sheet laid
+// it out at its first size, measured rather than taken from one dialog font's figures, so
+// the extra height stored here, which the main window adds at the next start, comes back
+// as the same extra height instead of growing.
+void CAlbumsTab::OnSize(UINT sizeType, int width, int height) {
+  CResizablePage::OnSize(sizeType, width, height);
+  if (!IsSheetLaidOut()) return MeasureBase();
+  const layout::AlbumsLayout stretched = layout::StretchAlbums(m_base, height);
+  RECT page;
+  GetWindowRect(hwnd(), &page);
+  m_pPrefs->m_nExtraHeight = stretched.extraHeight;
+  m_pPrefs->m_nMainTop = page.top;
+  m_pPrefs->m_nMainLeft = page.left;
+  m_pPrefs->SavePreferences();
+  for (const auto& [list, r] :
+       {std::pair{m_listTracks.hwnd(), stretched.tracks}, std::pair{m_listAlbums.hwnd(), stretched.albums}}) {
+    SetWindowPos(list, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 }
 
 // Enter in the search box is the Search command, taken on its release; the press must not

@@ -4,21 +4,22 @@
 #include <vector>
 
 #include "catalogue/amazon_xml.h"
+#include "layout/albums_layout.h"
+#include "layout/resizable_page_win.h"
 #include "res/resource.h"
 #include "wnd/controls.h"
 #include "wnd/handles.h"
-#include "wnd/sheet.h"
 
 class CID3Tab;
 class CPreferences;
 class IAlbumView;
 class ISearchHost;
 
-class CAlbumsTab : public wnd::Page {
+class CAlbumsTab : public CResizablePage {
  public:
   // The views are the pages (and later the mini window) that show the current album.
-  CAlbumsTab(ISearchHost* sheet, std::vector<IAlbumView*> views, const CPreferences* prefs, CID3Tab* id3)
-      : Page(IDD_ALBUMS), m_pSheet(sheet), m_listAlbumViews(std::move(views)), m_pPrefs(prefs), m_pID3Tab(id3) {}
+  CAlbumsTab(ISearchHost* sheet, std::vector<IAlbumView*> views, CPreferences* prefs, CID3Tab* id3)
+      : CResizablePage(IDD_ALBUMS), m_pSheet(sheet), m_listAlbumViews(std::move(views)), m_pPrefs(prefs), m_pID3Tab(id3) {}
 
   // Starts a search unless one runs or the text is empty.
   bool BeginSearch(const std::string& text, bool reload);
@@ -51,6 +52,8 @@ class CAlbumsTab : public wnd::Page {
   void OnSearch();
   LRESULT OnAlbumActivated(NMHDR& header);
   LRESULT OnPaint(WPARAM, LPARAM);
+  void OnSize(UINT sizeType, int width, int height);
+  void MeasureBase();
   void ShowAlbumDetails();
   void ClearDetails();
   void FillAlbumList();
@@ -60,7 +63,8 @@ class CAlbumsTab : public wnd::Page {
 
   ISearchHost* m_pSheet;
   std::vector<IAlbumView*> m_listAlbumViews;
-  const CPreferences* m_pPrefs;
+  // Read, and written for the window memory of the main window's height and place.
+  CPreferences* m_pPrefs;
   CID3Tab* m_pID3Tab;
 
   wnd::Edit m_editSearch;
@@ -69,6 +73,8 @@ class CAlbumsTab : public wnd::Page {
   wnd::ListView m_listAlbums;
   wnd::Font m_fontStatus;
   int32_t m_nAlbumsShown = 0;
+  // The page and its two lists as laid out at initialisation: the base of the stretch.
+  layout::AlbumsBase m_base;
   // The artist of the running search: "Show only searched artist" keeps its albums.
   std::string m_strSearchedArtist;
 };

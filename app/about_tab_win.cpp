@@ -6,7 +6,7 @@
 
 
 const wnd::MessageMap* CAboutTab::GetMessageMap() const {
-  static const wnd::MessageMap map(Page::GetMessageMap(), {
+  static const wnd::MessageMap map(CResizablePage::GetMessageMap(), {
                                                               wnd::OnCommand<&CAboutTab::OnVisitWebsite>(IDC_ABOUT_WEBSITE),
                                                               wnd::OnCommand<&CAboutTab::OnHelp>(IDC_ABOUT_HELP),
                                                           });

@@ -2,14 +2,14 @@
 // The About page: the program's name and version, its web site and a word on help.
 #include <string>
 
+#include "layout/resizable_page_win.h"
 #include "res/resource.h"
-#include "wnd/sheet.h"
 
 class CPrefTab;
 
-class CAboutTab : public wnd::Page {
+class CAboutTab : public CResizablePage {
  public:
-  explicit CAboutTab(CPrefTab* prefs) : Page(IDD_ABOUT), m_pPrefs(prefs) {}
+  explicit CAboutTab(CPrefTab* prefs) : CResizablePage(IDD_ABOUT), m_pPrefs(prefs) {}
 
  protected:
   const wnd::MessageMap* GetMessageMap() const override;

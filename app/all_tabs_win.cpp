@@ -30,7 +30,7 @@ void OpenHelp(HWND owner) {
 }  // namespace
 
 CAllTabs::CAllTabs(const std::string& caption, CPrefTab* prefs, wnd::UiThread* ui, HWND parent, int firstPage)
-    : Sheet(caption, parent, firstPage), m_pPrefs(prefs) {
+    : CResizableSheet(caption, parent, firstPage), m_pPrefs(prefs) {
   ISearchView& view = *this;
   if (prefs && ui) m_pCatalogue = std::make_unique<CCatalogueHost>(view, *prefs, Site(), *ui);
 }
@@ -38,7 +38,7 @@ CAllTabs::CAllTabs(const std::string& caption, CPrefTab* prefs, wnd::UiThread* u
 CAllTabs::~CAllTabs() = default;
 
 const wnd::MessageMap* CAllTabs::GetMessageMap() const {
-  static const wnd::MessageMap map(Sheet::GetMessageMap(), {
+  static const wnd::MessageMap map(CResizableSheet::GetMessageMap(), {
       wnd::OnMessage<&CAllTabs::OnFinishInit>(kFinishInit),
       wnd::OnMessage<&CAllTabs::OnPaint>(WM_PAINT),
       wnd::OnMessage<&CAllTabs::OnTrayNotify>(kTrayCallback),
@@ -53,7 +53,7 @@ const wnd::MessageMap* CAllTabs::GetMessageMap() const {
 }
 
 BOOL CAllTabs::OnInitDialog() {
-  const BOOL result = Sheet::OnInitDialog();
+  const BOOL result = CResizableSheet::OnInitDialog();
   const HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_MAIN));
   SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   SetWindowLongPtrA(hwnd(), GWL_STYLE, GetWindowLongPtrA(hwnd(), GWL_STYLE) | WS_MINIMIZEBOX);
@@ -96,7 +96,7 @@ BOOL CAllTabs::PreTranslateMessage(MSG* msg) {
     if (msg->wParam == VK_F5) RouteMenuCommand(ID_RELOAD, kFromKey);
     if (msg->wParam == VK_F2) RouteMenuCommand(ID_SHOW_MINI, kFromKey);
   }
-  return Sheet::PreTranslateMessage(msg);
+  return CResizableSheet::PreTranslateMessage(msg);
 }
 
 bool CAllTabs::StartSearch(const std::string& artist, bool reload, bool online) {

@@ -7,7 +7,7 @@
 
 #include "albums/search_host.h"
 #include "catalogue/search.h"
-#include "wnd/sheet.h"
+#include "layout/resizable_sheet_win.h"
 
 class CAlbumsTab;
 class CCatalogueHost;
@@ -20,7 +20,7 @@ class UiThread;
 // The notification icon's callback message.
 inline constexpr UINT kTrayCallback = WM_APP + 10;
 
-class CAllTabs : public wnd::Sheet, public ISearchHost, private ISearchView {
+class CAllTabs : public CResizableSheet, public ISearchHost, private ISearchView {
  public:
   // Searches run only with the preferences and the hand-over to this thread.
   CAllTabs(const std::string& caption, CPrefTab* prefs, wnd::UiThread* ui, HWND parent, int firstPage);

@@ -35,3 +35,15 @@ if(WIN32)
   set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine LABELS win)
   set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine LABELS win)
 endif()
+
+# corvantis_program_test(name SOURCES ... [LIBS ...])
+# A Windows test that starts corvantis.exe (tests/app/program.h) and may save screenshots.
+function(corvantis_program_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  corvantis_test(${name} SOURCES ${PROJECT_SOURCE_DIR}/tests/app/program.cpp ${T_SOURCES} LIBS ${T_LIBS} gdiplus)
+  add_dependencies(${name} corvantis)
+  # Wine maps the Unix root to drive Z:.
+  target_compile_definitions(${name} PRIVATE
+    CORVANTIS_EXE="Z:$<TARGET_FILE:corvantis>"
+    CORVANTIS_SCREENSHOTS="Z:${CMAKE_BINARY_DIR}/screenshots")
+endfunction()

@@ -2,14 +2,14 @@
 // The Cover page: the current album's cover at the largest size the cache holds.
 #include "albums/album_view.h"
 #include "res/resource.h"
-#include "wnd/sheet.h"
+#include "layout/resizable_page_win.h"
 
 class CAllTabs;
 class CPrefTab;
 
-class CCoverTab : public wnd::Page, public IAlbumView {
+class CCoverTab : public CResizablePage, public IAlbumView {
  public:
-  CCoverTab(CPrefTab* prefs, CAllTabs* sheet) : Page(IDD_COVER), m_pPrefs(prefs), m_pSheet(sheet) {}
+  CCoverTab(CPrefTab* prefs, CAllTabs* sheet) : CResizablePage(IDD_COVER), m_pPrefs(prefs), m_pSheet(sheet) {}
 
   int SetAlbum(CAlbum* album) override {
     m_pAlbum = album;

@@ -3,11 +3,11 @@
 #include "albums/album_view.h"
 #include "catalogue/album.h"
 #include "res/resource.h"
-#include "wnd/sheet.h"
+#include "layout/resizable_page_win.h"
 
-class CReviewsTab : public wnd::Page, public IAlbumView {
+class CReviewsTab : public CResizablePage, public IAlbumView {
  public:
-  CReviewsTab() : Page(IDD_REVIEWS) {}
+  CReviewsTab() : CResizablePage(IDD_REVIEWS) {}
 
   // An album without reviews is stored as none: the page then has nothing to show.
   int SetAlbum(CAlbum* album) override {

@@ -23,6 +23,15 @@ void DataExchange::Check(int id, int32_t& value) const {
   }
 }
 
+void DataExchange::Selection(int id, int32_t& index) const {
+  const HWND control = ::GetDlgItem(dialog_, id);
+  if (saving_) {
+    index = static_cast<int32_t>(SendMessageA(control, CB_GETCURSEL, 0, 0));
+  } else {
+    SendMessageA(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  }
+}
+
 void DialogBase::UpdateData(bool saving) {
   DataExchange exchange(hwnd(), saving);
   DoDataExchange(exchange);

@@ -21,6 +21,8 @@ class DataExchange {
   void Text(int id, std::string& value) const;
   // Check boxes: 1 checked, 0 not.
   void Check(int id, int32_t& value) const;
+  // A combo box's selected entry; -1 when none is (after typing into its edit part).
+  void Selection(int id, int32_t& index) const;
 
  private:
   HWND dialog_;

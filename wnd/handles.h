@@ -40,6 +40,7 @@ using Brush = Owned<HBRUSH, &DeleteObject>;
 using Bitmap = Owned<HBITMAP, &DeleteObject>;
 using Icon = Owned<HICON, &DestroyIcon>;
 using Menu = Owned<HMENU, &DestroyMenu>;
+using Region = Owned<HRGN, &DeleteObject>;
 
 // A font of that face and height in pixels, every other attribute at its default.
 inline Font MakeFont(const char* face, int height) {

@@ -178,6 +178,45 @@ TEST_F(SearchWindowTest, ASearchIsDownloadedCachedAndThenServedFromTheCache) {
   EXPECT_TRUE(fs::exists(Cache(key.substr(0, 1) + "/" + key + "_1.cv"))) << key;
 }
 
+// Clear Cache on the Preferences page empties the cache beside the program: the same artist
+// is then downloaded again instead of being read from the cache.
+TEST_F(SearchWindowTest, AfterClearCacheASearchedArtistIsDownloadedAgain) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Search("The Beatles");
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  ASSERT_TRUE(fs::exists(Cache("b/beatles_1.cv")));
+  const size_t firstPages = Requests("ArtistSearch=%20beatles&page=1").size();
+
+  // The sheet makes a page's window when it is first shown.
+  SendMessageA(main_, PSM_SETCURSEL, 4, 0);
+  HWND prefs = nullptr;
+  for (HWND page : ChildrenOfClass(main_, "#32770")) {
+    if (Text(page) == "Preferences") prefs = page;
+  }
+  ASSERT_NE(prefs, nullptr);
+  const int clearCache = 1011;
+  PostMessageA(prefs, WM_COMMAND, MAKEWPARAM(clearCache, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(prefs, clearCache)));
+  HWND box = nullptr;
+  for (int i = 0; i < 200 && !box; ++i) {
+    for (HWND w : WindowsOf(process_.dwProcessId)) {
+      if (IsWindowVisible(w) && Text(w) == "Corvantis") box = w;
+    }
+    if (!box) Sleep(50);
+  }
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(StaticTexts(box), std::vector<std::string>{"Cache cleared"});
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  EXPECT_FALSE(fs::exists(Cache("b/beatles_1.cv")));
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "cache"));
+
+  SendMessageA(main_, PSM_SETCURSEL, 0, 0);
+  Search("The Beatles");
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  EXPECT_EQ(Requests("ArtistSearch=%20beatles&page=1").size(), firstPages + 1);
+  EXPECT_TRUE(fs::exists(Cache("b/beatles_1.cv")));
+  EXPECT_GT(AlbumRows(), 0);
+}
+
 TEST_F(SearchWindowTest, ALongSearchFetchesNinePagesAndLaterPagesByTheKey) {
   ASSERT_NO_FATAL_FAILURE(Start());
   Search("Kettle & Crane");
