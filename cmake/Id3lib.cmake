@@ -1,12 +1,17 @@
 # id3lib is built from Debian's source package into this build tree (see scripts/build-id3lib.sh).
+# Under the sanitizers it is built with them, by this tree's compilers, so that the robustness
+# tests and the fuzz targets check the library's own code as well.
 if(WIN32)
   set(_id3_target mingw)
+elseif(CORVANTIS_SANITIZE)
+  set(_id3_target sanitized)
 else()
   set(_id3_target native)
 endif()
 set(ID3LIB_PREFIX ${CMAKE_BINARY_DIR}/deps/id3lib-${_id3_target})
 execute_process(
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/scripts/build-id3lib.sh ${_id3_target} ${ID3LIB_PREFIX}
+  COMMAND ${CMAKE_COMMAND} -E env CC=${CMAKE_C_COMPILER} CXX=${CMAKE_CXX_COMPILER}
+          bash ${CMAKE_CURRENT_SOURCE_DIR}/scripts/build-id3lib.sh ${_id3_target} ${ID3LIB_PREFIX}
   RESULT_VARIABLE _id3_result)
 if(NOT _id3_result EQUAL 0)
   message(FATAL_ERROR "building id3lib failed (scripts/build-id3lib.sh ${_id3_target})")

@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# Builds id3lib from Debian's source package into a prefix, once per target and version.
-#   build-id3lib.sh native|mingw PREFIX
-# native: with the fix for compressed frames on 64-bit Linux (Debian's binary crashes there).
-# mingw:  static, with HAVE_MKSTEMP unset so that a tag that must grow is rewritten through
-#         id3lib's binary-mode temporary file (MinGW's mkstemp path leaves the tag unwritten
-#         and an empty "<name>.XXXXXX" beside the MP3).
+# Builds id3lib from Debian's source package into a prefix, with the patches of
+# scripts/patches/, once per target, version and set of patches.
+#   build-id3lib.sh native|sanitized|mingw PREFIX
+# native:    with the compilers in CC and CXX (default gcc, g++).
+# sanitized: the same with -fsanitize=address,undefined, so that the sanitizer tests cover
+#            the library too.
+# mingw:     static, with HAVE_MKSTEMP unset so that a tag that must grow is rewritten through
+#            id3lib's binary-mode temporary file (MinGW's mkstemp path leaves the tag unwritten
+#            and an empty "<name>.XXXXXX" beside the MP3).
 set -euo pipefail
 
 target=$1
 prefix=$(realpath -m "$2")
 here=$(cd "$(dirname "$0")" && pwd)
 version=3.8.3-18
-stamp="$prefix/.built-$version"
+cc=${CC:-gcc}
+cxx=${CXX:-g++}
+patches=("$here"/patches/id3lib-*.patch)
+# Any change of the patches, this script or the compilers builds the library again.
+key=$(cat "$0" "${patches[@]}" <(echo "$target $cc $cxx") | sha256sum | cut -c1-16)
+stamp="$prefix/.built-$version-$key"
 [ -f "$stamp" ] && exit 0
+rm -rf "$prefix"
 
 work="$prefix.src"
 log="$prefix.log"
@@ -28,7 +37,9 @@ tar xJf ../id3lib3.8.3_*.debian.tar.xz
 while read -r p; do
   [ -n "$p" ] && patch -p1 -s < "debian/patches/$p"
 done < debian/patches/series
-patch -p1 -s < "$here/patches/id3lib-compressed-frame-size.patch"
+for p in "${patches[@]}"; do
+  patch -p1 -s < "$p"
+done
 
 libtoolize -fc
 aclocal
@@ -37,8 +48,10 @@ automake --add-missing --copy
 
 flags="-O2 -g0 -w -std=gnu++98"
 case "$target" in
-  native)
-    CXXFLAGS="$flags -fPIC" CFLAGS="-O2 -fPIC" ./configure -q --prefix="$prefix" --disable-shared --enable-static
+  native|sanitized)
+    [ "$target" = sanitized ] && flags="-O1 -g -w -std=gnu++98 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
+    CC="$cc" CXX="$cxx" CXXFLAGS="$flags -fPIC" CFLAGS="-O2 -fPIC" \
+      ./configure -q --prefix="$prefix" --disable-shared --enable-static
     ;;
   mingw)
     CXX=x86_64-w64-mingw32-g++-posix CC=x86_64-w64-mingw32-gcc-posix \

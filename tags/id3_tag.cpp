@@ -11,6 +11,7 @@
 
 #include "base/text.h"
 #include "tags/file_ops.h"
+#include "tags/mpeg_frame.h"
 
 namespace {
 
@@ -95,6 +96,25 @@ unsigned ReadBigEndian(const unsigned char* p, int count, int bitsPerByte) {
   return value;
 }
 
+// Whether MPEG audio frames start in [from, end) of the file.
+bool AudioStartsWithin(std::istream& in, std::streamoff from, std::streamoff end) {
+  constexpr std::streamoff kBlock = 64 * 1024;
+  constexpr int kFrames = 3;
+  std::vector<unsigned char> block;
+  for (std::streamoff start = from; start < end; start += kBlock) {
+    const std::streamoff starts = std::min(kBlock, end - start);
+    block.resize(static_cast<std::size_t>(starts) + kFrames * kMaxMpegFrameLength);
+    in.clear();
+    if (!in.seekg(start)) return false;
+    in.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size()));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    for (std::size_t i = 0; i < static_cast<std::size_t>(starts) && i < got; ++i) {
+      if (block[i] == 0xFF && MpegFramesAt(block.data() + i, got - i, kFrames)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 TagHeaderCheck CheckTagHeader(std::istream& in) {
@@ -104,14 +124,7 @@ TagHeaderCheck CheckTagHeader(std::istream& in) {
   const bool footer = header[3] == 4 && (header[5] & 0x10) != 0;
   const std::streamoff end = 10 + ReadBigEndian(header + 6, 4, 7) + (footer ? 10 : 0);
   check.fitsFile = in.seekg(0, std::ios::end) && in.tellg() >= end;
-  if (header[3] != 2) return check;
-  // v2.2 frame headers: a three-letter id and a three-byte size; a zero byte starts the padding.
-  unsigned char frame[6];
-  for (std::streamoff pos = 10; pos + 6 <= end; pos += 6 + ReadBigEndian(frame + 3, 3, 8)) {
-    in.clear();
-    if (!in.seekg(pos) || !in.read(reinterpret_cast<char*>(frame), sizeof frame) || frame[0] == 0) break;
-    if (std::memcmp(frame, "CDM", 3) == 0) check.compressedDataMetaFrame = true;
-  }
+  check.audioInsideTag = check.fitsFile && AudioStartsWithin(in, 10, end);
   return check;
 }
 
@@ -127,10 +140,10 @@ void CId3Tag::Link(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   const TagHeaderCheck check = CheckTagHeader(in);
   in.close();
-  m_bWritable = check.fitsFile && !check.compressedDataMetaFrame &&
+  m_bWritable = check.fitsFile && !check.audioInsideTag &&
                path.size() + std::strlen(kTemporarySuffix) <= tagfiles::MaxPathLength();
   try {
-    m_pTag->Link(path.c_str(), static_cast<flags_t>(check.compressedDataMetaFrame ? ID3TT_ALL & ~ID3TT_ID3V2 : ID3TT_ALL));
+    m_pTag->Link(path.c_str(), static_cast<flags_t>(ID3TT_ALL));
   } catch (const std::exception&) {
     Clear();
   }

@@ -16,18 +16,16 @@
 //   into the comment frame described "ID3v1 Comment", over what the version 2 tag held there.
 //   Written comments lose that description, so that they read back whole.
 // - Update(ID3TT_ID3V2) writes in place only when the new tag has exactly the old tag's size.
-//   The old tag is kept as the size when it has room, unless that leaves 4096 or more bytes
-//   of padding; otherwise the tag is resized and the whole file is copied behind it through a
-//   temporary "<path>.XXXXXX" (Windows build; a mkstemp name natively), which replaces the
-//   file. Update reports failures only as a result without the tag type. On Windows it removes
-//   the file before putting the temporary one in its place, so when the temporary name is too
-//   long to be renamed (a path of 253 or 254 characters) the file is lost: such files are not
-//   written.
-// - A tag whose header claims more bytes than the file holds is taken at its word: a write
-//   keeps that size and drops the audio that the claim covers. Such files are not written.
-// - The definition of the ID3v2.2 frame "CDM" lacks its end marker, so parsing such a frame
-//   reads beyond the library's tables. A v2.2 tag holding one is not linked, and the file is
-//   not written (a new tag would be put in front of the unread one).
+//   Our build keeps the old size whenever the new tag fits into it, however much padding that
+//   leaves (the library resized it once 4 KB would be left over); a tag that grows is rewritten
+//   with the whole file copied behind it through a temporary "<path>.XXXXXX" (Windows build;
+//   a mkstemp name natively), which replaces the file. Update reports failures only as a
+//   result without the tag type. On Windows it removes the file before putting the temporary
+//   one in its place, so when the temporary name is too long to be renamed (a path of 253 or
+//   254 characters) the file is lost: such files are not written.
+// - A tag's size is taken at its word: a write in place keeps it and overwrites whatever the
+//   claim covers, so a claim beyond the end of the file, or one covering MPEG audio frames,
+//   drops audio. Such files are not written.
 // - Version 2.2 frames it knows no version 2.3 id for get an empty id when the tag is written
 //   (always as version 2.3), which hides every frame behind them: they are dropped first.
 // - Buffers are sized as the file says (a compressed frame claims up to 4 GB); the library
@@ -82,7 +80,8 @@ class CId3Tag {
 struct TagHeaderCheck {
   // The tag (with its footer) ends within the file; true without a tag.
   bool fitsFile = true;
-  // A version 2.2 tag holding a "CDM" frame.
-  bool compressedDataMetaFrame = false;
+  // MPEG audio frames start before the tag's claimed end: the size is too large, and a tag
+  // written in its place would overwrite them.
+  bool audioInsideTag = false;
 };
 TagHeaderCheck CheckTagHeader(std::istream& fileStart);

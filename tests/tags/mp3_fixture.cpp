@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "tags/mpeg_frame.h"
+
 namespace tagtest {
 namespace {
 
@@ -29,31 +31,6 @@ std::string Field(const std::string& text, std::size_t size) {
   return f;
 }
 
-// The length of the MPEG audio frame whose header starts at p; 0 when there is no valid one.
-std::size_t FrameLength(const std::string& bytes, std::size_t p) {
-  if (p + 4 > bytes.size()) return 0;
-  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(bytes[p + i]); };
-  const int version = b(1) >> 3 & 3, layer = b(1) >> 1 & 3, bitrateIndex = b(2) >> 4, rateIndex = b(2) >> 2 & 3;
-  if (b(0) != 0xFF || (b(1) & 0xE0) != 0xE0 || version == 1 || layer == 0 || bitrateIndex == 0 ||
-      bitrateIndex == 15 || rateIndex == 3) {
-    return 0;
-  }
-  static const int kBitrates[5][15] = {
-      {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},  // MPEG-1 layer I
-      {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},     // MPEG-1 layer II
-      {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},      // MPEG-1 layer III
-      {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},     // MPEG-2/2.5 layer I
-      {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}};         // MPEG-2/2.5 layer II, III
-  static const int kRates[3] = {44100, 48000, 32000};
-  const bool mpeg1 = version == 3;
-  const int table = mpeg1 ? 3 - layer : (layer == 3 ? 3 : 4);
-  const long bitrate = kBitrates[table][bitrateIndex] * 1000L;
-  const long rate = kRates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
-  const int padding = b(2) >> 1 & 1;
-  if (layer == 3) return static_cast<std::size_t>((12 * bitrate / rate + padding) * 4);
-  return static_cast<std::size_t>((layer == 1 && !mpeg1 ? 72 : 144) * bitrate / rate + padding);
-}
-
 }  // namespace
 
 std::string AudioStream(const std::string& bytes) {
@@ -61,9 +38,9 @@ std::string AudioStream(const std::string& bytes) {
   for (std::size_t tag; (tag = TagSize(bytes.substr(start))) > 0;) start += tag;
   std::size_t end = bytes.size();
   if (end - start >= 128 && bytes.compare(end - 128, 3, "TAG") == 0) end -= 128;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   for (std::size_t p = start; p + 4 <= end; ++p) {
-    const std::size_t length = FrameLength(bytes, p);
-    if (length > 4 && FrameLength(bytes, p + length) > 0) return bytes.substr(p, end - p);
+    if (MpegFramesAt(data + p, end - p, 2)) return bytes.substr(p, end - p);
   }
   return {};
 }

@@ -17,7 +17,7 @@ using testing_support::ReadFileBytes;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 
-bool IsRewritable(const TagHeaderCheck& check) { return check.fitsFile && !check.compressedDataMetaFrame; }
+bool IsRewritable(const TagHeaderCheck& check) { return check.fitsFile && !check.audioInsideTag; }
 
 class RealFilesTest : public ::testing::Test {
  protected:

@@ -48,6 +48,11 @@ std::vector<std::pair<std::string, std::string>> Sources() {
       {"v2.3+v1", V23Tag({TextFrame("TIT2", "Title"), CommentFrame("Comment"), UrlFrame("http://x/")}, 64) +
                       SilentAudio(3) + V1Tag("Title", "Artist", "Album", "2001", "Comment", 2, 17)},
       {"v2.2", V22Tag(std::string("TT2\0\0\x06\0Title", 12) + std::string("COM\0\0\x05\0eng\0", 11)) + SilentAudio(3)},
+      {"v2.2.1 CDM", [] {
+         std::string tag = V22Tag(std::string("TT2\0\0\x06\0Title", 12) + std::string("CDM\0\0\x0E" "z\0\0\x01\0" "not zlib", 17));
+         tag[4] = '\x01';
+         return tag + SilentAudio(3);
+       }()},
       {"empty", ""},
   };
   std::mt19937 random(20240);

@@ -22,13 +22,19 @@ const std::vector<std::string> kNewTexts = {"3",         "New Title", "New Artis
                                             "Pop",       "New note",  "(c) New Copyright", "http://new/", "New Encoder"};
 
 // Every frame of both versions, and a version 1 tag that differs from the version 2 texts.
-std::string FullFile() {
+std::string FullFile(std::size_t padding = 256) {
   return V23Tag({TextFrame("TRCK", "7"), TextFrame("TIT2", "Title"), TextFrame("TPE1", "Artist"),
                  TextFrame("TALB", "Album"), TextFrame("TYER", "2002"), TextFrame("TCON", "(17)Rock"),
                  CommentFrame("Comment"), TextFrame("TCOP", "Copyright"), UrlFrame("http://old/"),
                  TextFrame("TENC", "Encoder")},
-                256) +
+                padding) +
          SilentAudio(20) + V1Tag("v1 title", "v1 artist", "v1 album", "1990", "v1 comment", 7, 17);
+}
+
+// The bytes with the leading tag's header claiming `size` bytes after it.
+std::string WithTagSize(std::string bytes, std::size_t size) {
+  for (int i = 0; i < 4; ++i) bytes[9 - i] = static_cast<char>(size >> (7 * i) & 0x7F);
+  return bytes;
 }
 
 class TagFileTest : public ::testing::Test {
@@ -122,21 +128,29 @@ TEST_F(TagFileTest, AFileWithoutTagsGetsEveryFrameInOnePass) {
   }
 }
 
-TEST_F(TagFileTest, ATagThatFitsIsWrittenInPlaceAndABiggerOneMovesTheAudioIntact) {
-  for (const std::size_t padding : {std::size_t{2000}, std::size_t{0}}) {
-    const std::string before = FullFile();
+TEST_F(TagFileTest, ATagThatFitsIsWrittenInPlaceWhateverItsPaddingAndABiggerOneMovesTheAudioIntact) {
+  struct Case {
+    std::size_t padding;
+    std::size_t comment;  // length of the new comment
+    bool fits;
+  };
+  for (const Case& c : {Case{256, 8, true}, Case{8192, 8, true}, Case{64 * 1024, 8, true}, Case{256, 600, false}}) {
+    SCOPED_TRACE(std::to_string(c.padding) + ", " + std::to_string(c.comment));
+    const std::string before = FullFile(c.padding);
     CTagFile file;
-    file.LoadFile(Make(FullFile()));
+    file.LoadFile(Make(before));
     CTagProposal proposal = Proposal(kNewTexts);
-    if (padding == 0) proposal.Set(TagText::kComment, std::string(600, 'c'));
+    proposal.Set(TagText::kComment, std::string(c.comment, 'c'));
     ASSERT_TRUE(file.WriteTag(proposal, false));
     EXPECT_EQ(Texts(file.GetInfo()), Texts(proposal));
     ExpectCleanWrite(file, before);
-    const std::size_t size = std::filesystem::file_size(file.GetPath());
-    if (padding > 0) {
-      EXPECT_EQ(size, before.size());
+    const std::string after = ReadFileBytes(file.GetPath());
+    if (c.fits) {
+      // The old tag's size: the audio has not moved.
+      EXPECT_EQ(after.size(), before.size());
+      EXPECT_EQ(after.substr(6, 4), before.substr(6, 4));
     } else {
-      EXPECT_GT(size, before.size());
+      EXPECT_GT(after.size(), before.size());
     }
   }
 }
@@ -263,27 +277,37 @@ TEST_F(TagFileTest, ALeftoverTakesTheMp3sPlaceOnlyWhenTheMp3IsGone) {
   }
 }
 
-TEST(TagHeaderCheck, FindsTagsLongerThanTheFileAndCompressedDataMetaFrames) {
-  const std::string cdm = std::string("CDM\0\0\x04", 6) + "zzzz";
-  const std::string title = std::string("TT2\0\0\x03\0ab", 9);
+TEST(TagHeaderCheck, FindsTagsLongerThanTheFile) {
   const std::string lying = std::string("ID3\x03\0\0\0\0\x10\0", 10) + std::string(100, 'x');  // claims 2048
   struct Case {
     std::string bytes;
     bool fits;
-    bool cdm;
   };
-  for (const Case& c : {Case{V22Tag(title + cdm), true, true}, Case{V22Tag(cdm) + SilentAudio(1), true, true},
-                        Case{V22Tag(title), true, false}, Case{V22Tag(title + std::string(8, '\0') + cdm), true, false},
-                        Case{V22Tag(std::string("TT2\x7F\xFF\xFF", 6) + cdm), true, false},
-                        Case{V23Tag({V23Frame("CDM ", "x")}, 0), true, false}, Case{lying, false, false},
-                        Case{lying + std::string(1948, '\0'), true, false},
-                        Case{std::string("ID3\x04\0\x10\0\0\0\0", 10), false, false},
-                        Case{std::string("ID3\x04\0\x10\0\0\0\0", 10) + "3DI" + std::string(7, '\0'), true, false},
-                        Case{"ID3\x02", true, false}, Case{SilentAudio(2), true, false}, Case{"", true, false}}) {
+  for (const Case& c : {Case{V22Tag(std::string("TT2\0\0\x03\0ab", 9)), true}, Case{lying, false},
+                        Case{lying + std::string(1948, '\0'), true},
+                        Case{std::string("ID3\x04\0\x10\0\0\0\0", 10), false},
+                        Case{std::string("ID3\x04\0\x10\0\0\0\0", 10) + "3DI" + std::string(7, '\0'), true},
+                        Case{"ID3\x02", true}, Case{SilentAudio(2), true}, Case{"", true}}) {
     std::istringstream in(c.bytes);
-    const TagHeaderCheck check = CheckTagHeader(in);
-    EXPECT_EQ(check.fitsFile, c.fits) << c.bytes.size();
-    EXPECT_EQ(check.compressedDataMetaFrame, c.cdm) << c.bytes.size();
+    EXPECT_EQ(CheckTagHeader(in).fitsFile, c.fits) << c.bytes.size();
+  }
+}
+
+TEST(TagHeaderCheck, FindsAudioFramesInsideTheClaimedSize) {
+  const std::string tag = V23Tag({TextFrame("TIT2", "Title")}, 100);
+  const std::string audio = SilentAudio(5);
+  // One frame header alone in the padding is not audio.
+  const std::string loneHeader = V23Tag({TextFrame("TIT2", "Title"), std::string("\xFF\xFB\x90\x64", 4)}, 600);
+  struct Case {
+    std::string bytes;
+    bool audioInside;
+  };
+  for (const Case& c : {Case{tag + audio, false}, Case{WithTagSize(tag + audio, tag.size() - 10 + 1), true},
+                        Case{WithTagSize(tag + audio, tag.size() - 10 + 5 * 417), true},
+                        Case{WithTagSize(tag + audio, tag.size() - 10 - 50), false}, Case{loneHeader + audio, false},
+                        Case{audio, false}, Case{WithTagSize(tag + audio, tag.size() - 10 + 6 * 417), false}}) {
+    std::istringstream in(c.bytes);
+    EXPECT_EQ(CheckTagHeader(in).audioInsideTag, c.audioInside) << c.bytes.size();
   }
 }
 
@@ -323,16 +347,19 @@ TEST_F(TagFileTest, ATagClaimingMoreThanTheFileHoldsIsReadButNotWritten) {
   EXPECT_EQ(file.GetInfo().Get(TagText::kTitle), "Title");
 }
 
-TEST_F(TagFileTest, AVersion22TagWithACompressedDataMetaFrameIsNeitherReadNorWritten) {
-  const std::string before = V22Tag(std::string("TT2\0\0\x06", 6) + std::string("\0Title", 6) +
-                                    std::string("CDM\0\0\x04", 6) + "zzzz") +
-                             SilentAudio(4) + V1Tag("v1 title", "", "", "", "", 0, 255);
-  CTagFile file;
-  file.LoadFile(Make(before));
-  ASSERT_TRUE(file.IsLoaded());
-  EXPECT_EQ(file.GetInfo().Get(TagText::kTitle), "v1 title");
-  EXPECT_FALSE(file.WriteTag(Proposal(kNewTexts), false));
-  EXPECT_EQ(ReadFileBytes(file.GetPath()), before);
+TEST_F(TagFileTest, ATagClaimingAudioFramesOfTheFileIsReadButNotWritten) {
+  const std::string tag = V23Tag({TextFrame("TIT2", "Title")}, 100);
+  const std::string honest = tag + SilentAudio(40) + V1Tag("Title", "", "", "", "", 0, 255);
+  // Claims the first frame, three frames, and all but the last byte of the audio.
+  for (std::size_t covered : {std::size_t{1}, std::size_t{3 * 417}, std::size_t{40 * 417 - 1}}) {
+    SCOPED_TRACE(covered);
+    const std::string before = WithTagSize(honest, tag.size() - 10 + covered);
+    CTagFile file;
+    file.LoadFile(Make(before));
+    EXPECT_EQ(file.GetInfo().Get(TagText::kTitle), "Title");
+    EXPECT_FALSE(file.WriteTag(Proposal(kNewTexts), false));
+    EXPECT_EQ(ReadFileBytes(file.GetPath()), before);
+  }
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
-// Repairing 1,000 MP3 files: this program's tag writer against Debian's id3v2 command-line
-// tool writing the same frames to copies of the same files. Each run also counts the files
-// that were rewritten whole (a new file in place of the old one) although the new tag would
-// have fitted into the old one.
+// Repairing 1,000 MP3 files: this program's tag writer against TagLib in the same process and
+// Debian's id3v2 command-line tool, each writing the same frames to copies of the same files.
+// Each run also counts the files whose audio moved (the tag changed its size), the files that
+// were rewritten whole (a new file in place of the old one), and of those the ones whose new
+// tag would have fitted into the old one.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/urllinkframe.h>
 
 #include <filesystem>
 #include <string>
@@ -145,6 +151,37 @@ bool WriteWithId3v2(const std::string& path, bool tenFrames) {
   return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// Both tag versions, written as version 2.3 like the program's, with the texts set through the
+// union of the two tags so that the version 1 tag gets them as well.
+bool WriteWithTagLib(const std::string& path, bool tenFrames) {
+  TagLib::MPEG::File file(path.c_str(), false);
+  if (!file.isValid()) return false;
+  TagLib::ID3v2::Tag* v2 = file.ID3v2Tag(true);
+  file.ID3v1Tag(true);
+  TagLib::Tag* both = file.tag();
+  both->setTrack(static_cast<unsigned>(std::stoi(kTexts[0])));
+  both->setTitle(kTexts[1]);
+  both->setArtist(kTexts[2]);
+  both->setAlbum(kTexts[3]);
+  both->setYear(static_cast<unsigned>(std::stoi(kTexts[4])));
+  both->setGenre(kTexts[5]);
+  both->setComment(kTexts[6]);
+  if (tenFrames) {
+    for (const auto& [id, text] : {std::pair{"TCOP", kTexts[7]}, std::pair{"TENC", kTexts[9]}}) {
+      v2->removeFrames(id);
+      auto* frame = new TagLib::ID3v2::TextIdentificationFrame(id, TagLib::String::Latin1);
+      frame->setText(text);
+      v2->addFrame(frame);
+    }
+    v2->removeFrames("WXXX");
+    auto* url = new TagLib::ID3v2::UserUrlLinkFrame();
+    url->setUrl(kTexts[8]);
+    v2->addFrame(url);
+  }
+  return file.save(TagLib::MPEG::File::AllTags, TagLib::File::StripNone, TagLib::ID3v2::v3,
+                   TagLib::File::DoNotDuplicate);
+}
+
 ino_t Inode(const std::string& path) {
   struct stat info {};
   ::stat(path.c_str(), &info);
@@ -163,24 +200,27 @@ void Repair(benchmark::State& state, Writer write) {
   }
   // Once more, untimed, to see which files were rewritten whole.
   corpus.Restore();
-  int whole = 0, wholeThoughFitting = 0;
+  int moved = 0, whole = 0, wholeThoughFitting = 0;
   for (int i = 0; i < kFiles; ++i) {
     const TagRoom before = Room(testing_support::ReadFileBytes(corpus.Work(i)));
     const ino_t inode = Inode(corpus.Work(i));
     write(corpus.Work(i), tenFrames);
+    const TagRoom after = Room(testing_support::ReadFileBytes(corpus.Work(i)));
+    if (after.size != before.size) ++moved;
     if (Inode(corpus.Work(i)) == inode) continue;
     ++whole;
-    const TagRoom after = Room(testing_support::ReadFileBytes(corpus.Work(i)));
     if (before.size > 0 && after.used <= before.size) ++wholeThoughFitting;
   }
   state.counters["files/s"] = benchmark::Counter(static_cast<double>(kFiles) * state.iterations(),
                                                  benchmark::Counter::kIsRate);
   state.counters["failed"] = failures;
+  state.counters["moved"] = moved;
   state.counters["whole"] = whole;
   state.counters["whole_fitting"] = wholeThoughFitting;
 }
 
 BENCHMARK_CAPTURE(Repair, corvantis, &WriteWithCorvantis)->Arg(7)->Arg(10)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Repair, taglib, &WriteWithTagLib)->Arg(7)->Arg(10)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Repair, id3v2_tool, &WriteWithId3v2)->Arg(7)->Arg(10)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
