@@ -6,18 +6,15 @@
 
 namespace files {
 
-// Platform part: moves a finished file over an existing one.
-bool MoveReplacing(const std::string& from, const std::string& to);
-
 bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
   const std::string tmp = path + ".tmp";
-  bool ok;
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    ok = out.is_open();
-    if (ok) ok = static_cast<bool>(out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
-    if (ok) ok = static_cast<bool>(out.flush());
-  }
+  std::FILE* out = std::fopen(tmp.c_str(), "wb");
+  bool ok = out != nullptr;
+  if (ok) ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  // The rename may reach the disk before the data: without this a power cut can leave an
+  // empty file under the old name.
+  if (ok) ok = std::fflush(out) == 0 && FlushToDisk(out);
+  if (out && std::fclose(out) != 0) ok = false;
   if (ok) ok = MoveReplacing(tmp, path);
   if (!ok) std::remove(tmp.c_str());
   return ok;

@@ -45,5 +45,5 @@ std::string CAlbum::PictureFileName(const char* suffix) const {
     path += MakeFileNameSafe(m_strArtistKey.substr(0, 1));
     path += files::kPathSeparator;
   }
-  return path + MakeFileNameSafe(m_strAsin) + suffix + ".cv";
+  return path + MakeDeviceNameSafe(MakeFileNameSafe(m_strAsin) + suffix + ".cv");
 }
