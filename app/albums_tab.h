@@ -25,7 +25,8 @@ class CAlbumsTab : public wnd::Page {
   // The end of a search, with its final list.
   void OnSearchDone(const CAlbumList* albums);
   void SetCurrentAlbum(CAlbum* album);
-  // F5 and "Reload (F5)": the current album's artist (else the search box) downloaded again.
+  // F5 and "Reload (F5)": the current album's artist (else the playing artist, else the
+  // search box) downloaded again.
   void OnReload();
   // "Similar tunes": the catalogue's albums like the current one.
   void OnSimilarTunes();
@@ -37,6 +38,9 @@ class CAlbumsTab : public wnd::Page {
   CAlbum* m_pCurrentAlbum = nullptr;
   CAlbum* m_pTagAlbum = nullptr;
   int32_t m_bViewUpToDate = 1;
+  // The marks the lists draw: the album for tags' row, and the current album's matched track.
+  std::string m_strMarkedAsin;
+  int32_t m_nMarkedTrack = -1;
 
  protected:
   const wnd::MessageMap* GetMessageMap() const override;
@@ -45,6 +49,10 @@ class CAlbumsTab : public wnd::Page {
 
  private:
   void OnSearch();
+  void OnUseForTags();
+  LRESULT OnTimer(WPARAM id, LPARAM);
+  // Hands the current album to the pages that show it.
+  void ShowAlbumElsewhere();
   LRESULT OnAlbumActivated(NMHDR& header);
   LRESULT OnPaint(WPARAM, LPARAM);
   void ShowAlbumDetails();
@@ -64,6 +72,6 @@ class CAlbumsTab : public wnd::Page {
   wnd::ListView m_listAlbums;
   wnd::Font m_fontStatus;
   int32_t m_nAlbumsShown = 0;
-  // The artist of the running search: "Show only searched artist" keeps its albums.
+  // The text of the running search, for "Show only searched artist" while nothing plays.
   std::string m_strSearchedArtist;
 };
