@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "player/wmp_remote_host.h"
+#include "player/wmp_remote_host_win.h"
 
 class ComServer {
  public:

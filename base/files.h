@@ -4,6 +4,9 @@
 
 namespace files {
 
+// The platform's folder separator: cache paths are "cache\b\beatles_1.cv" in the program.
+extern const char kPathSeparator;
+
 // Writes the bytes to "<path>.tmp" and only when that is complete puts it in place of
 // <path>, so a failed or interrupted write never leaves a cut file behind.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes);

@@ -97,9 +97,9 @@ std::string CacheFileName(const std::string& artist, int page) {
   std::string path = CacheFolder();
   files::CreateFolderIfMissing(path);
   if (!key.empty()) {
-    path += kCacheDirSeparator;
+    path += files::kPathSeparator;
     path += key[0];
     files::CreateFolderIfMissing(path);
   }
-  return path + kCacheDirSeparator + key + "_" + std::to_string(page) + ".cv";
+  return path + files::kPathSeparator + key + "_" + std::to_string(page) + ".cv";
 }

@@ -11,7 +11,7 @@
 #include <windows.h>
 #include <wininet.h>
 
-#include "net/http_session.h"
+#include "net/wininet_session_win.h"
 
 namespace net {
 

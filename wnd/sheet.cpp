@@ -32,6 +32,16 @@ INT_PTR CALLBACK Page::Procedure(HWND hwnd, UINT message, WPARAM, LPARAM lp) noe
   return InitDialog(reinterpret_cast<Page*>(reinterpret_cast<const PROPSHEETPAGEA*>(lp)->lParam), hwnd);
 }
 
+int Page::GetSheetActiveIndex() const {
+  const HWND sheet = ::GetParent(hwnd());
+  const auto tabs = reinterpret_cast<HWND>(::SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
+  return tabs ? static_cast<int>(::SendMessageA(tabs, TCM_GETCURSEL, 0, 0)) : -1;
+}
+
+bool Page::SetSheetActivePage(int index) const {
+  return ::SendMessageA(::GetParent(hwnd()), PSM_SETCURSEL, static_cast<WPARAM>(index), 0) != 0;
+}
+
 void Sheet::AddPage(Page* page) {
   if (page) pages_.push_back(page);
 }
@@ -90,8 +100,28 @@ const MessageMap* Sheet::GetMessageMap() const {
                                   OnMessage<&Sheet::OnClose>(WM_CLOSE),
                                   OnCommand<&Sheet::OnDialogButton>(IDOK),
                                   OnCommand<&Sheet::OnDialogButton>(IDCANCEL),
+                                  OnMenuCommand<&Sheet::OnDialogButton>(IDOK),
+                                  OnMenuCommand<&Sheet::OnDialogButton>(IDCANCEL),
                               });
   return &map;
+}
+
+bool Sheet::RouteMenuCommand(UINT id, UINT code) {
+  return HandleMenuCommand(id, code) || OfferToPages(id, code) || Window::OnCmdMsg(id, code, nullptr);
+}
+
+bool Sheet::OfferToPages(UINT id, UINT code) {
+  for (Page* page : pages_) {
+    if (page->hwnd() && page->HandleMenuCommand(id, code)) return true;
+  }
+  return false;
+}
+
+bool Sheet::OnCmdMsg(UINT id, UINT code, HWND control) {
+  if (control) return Window::OnCmdMsg(id, code, control);
+  // The system's sheet would hand the command to the shown page: it ends here, taken or not.
+  if (!OfferToPages(id, code)) Window::OnCmdMsg(id, code, nullptr);
+  return true;
 }
 
 BOOL Sheet::OnInitDialog() {

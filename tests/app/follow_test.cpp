@@ -3,7 +3,6 @@
 // chooses the album for tags and writes the proposal into the playing file.
 #include <windows.h>
 #include <commctrl.h>
-#include <wininet.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 #include "prefs/preferences.h"
 #include "tags/tag_file.h"
 #include "tests/app/program.h"
+#include "tests/app/search_server.h"
 #include "tests/player/standin_process.h"
 #include "tests/support/test_support.h"
 #include "tests/tags/mp3_fixture.h"
@@ -53,36 +53,15 @@ constexpr int kRepair = 1013;
 constexpr int kAllIds[] = {1000, 1001, 1002, 1004, 1006, 1007, 1008, 1014, 1015, 1016, 1017, 1018,
                            1019, 1020, 1021, 1022, 1023, 1024, 1025, 1026, 1027};
 
-std::string ServerFile(const std::string& name) { return ReadFileBytes(std::string(SEARCH_SERVER_STATE) + "/" + name); }
-
-std::string ServerPort() {
-  std::string port = ServerFile("port");
-  while (!port.empty() && (port.back() == '\n' || port.back() == '\r')) port.pop_back();
-  return port;
-}
-
 // Catalogue requests the server has seen that contain the text.
 size_t Requests(const std::string& containing) {
-  std::istringstream log(ServerFile("requests.log"));
+  std::istringstream log(ReadFileBytes(std::string(SEARCH_SERVER_STATE) + "/requests.log"));
   size_t count = 0;
   for (std::string line; std::getline(log, line);) {
     const std::string request = line.substr(0, line.find('\t'));
     if (request.find("/onca/xml3") != std::string::npos && request.find(containing) != std::string::npos) ++count;
   }
   return count;
-}
-
-void ResetServer() {
-  HINTERNET net = InternetOpenA("corvantis-test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
-  const std::string url = "http://127.0.0.1:" + ServerPort() + "/_control/reset";
-  HINTERNET request = InternetOpenUrlA(net, url.c_str(), nullptr, 0, INTERNET_FLAG_RELOAD, 0);
-  ASSERT_NE(request, nullptr) << url;
-  char buffer[256];
-  DWORD read = 0;
-  while (InternetReadFile(request, buffer, sizeof buffer, &read) && read > 0) {
-  }
-  InternetCloseHandle(request);
-  InternetCloseHandle(net);
 }
 
 std::string Text(HWND window) {
@@ -116,7 +95,7 @@ bool Answers(HWND window) {
 class FollowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(ResetServer());
+    Control("/_control/reset");
     fs::copy_file(fs::path(ProgramPath()), dir_.path() / "corvantis.exe");
     std::ofstream(dir_.path() / "corvantis.ini") << "catalogue_host_us = 127.0.0.1:" << ServerPort() << "\n";
     fs::create_directories(dir_.path() / "music");

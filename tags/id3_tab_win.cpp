@@ -1,11 +1,8 @@
-#include "app/id3_tab.h"
+#include "tags/id3_tab_win.h"
 
-#include "app/albums_tab.h"
-#include "app/pref_tab.h"
-#include "app/site.h"
 #include "player/select.h"
-#include "player/wmp_host.h"
-#include "prefs/site_settings.h"
+#include "player/wmp_host_win.h"
+#include "prefs/pref_tab_win.h"
 #include "wnd/app.h"
 #include "wnd/menu.h"
 
@@ -34,8 +31,8 @@ const CPreferences& PreferencesOrDefaults(const CPrefTab* prefs) {
 
 }  // namespace
 
-CID3Tab::CID3Tab(CPrefTab* prefs, CComponentModule& module)
-    : Page(IDD_ID3), m_pPrefs(prefs), m_module(module), m_tags(PreferencesOrDefaults(prefs), Site().WebsiteUrl()) {}
+CID3Tab::CID3Tab(CPrefTab* prefs, CComponentModule& module, const std::string& siteUrl)
+    : Page(IDD_ID3), m_pPrefs(prefs), m_module(module), m_tags(PreferencesOrDefaults(prefs), siteUrl) {}
 
 CID3Tab::~CID3Tab() = default;
 
@@ -112,8 +109,7 @@ void CID3Tab::OnRepair() {
   }
   const int repaired = m_tags.RepairFile(*m_pPlayer);
   ::SetDlgItemTextA(hwnd(), IDC_ID3_STATUS, RepairStatusText(repaired));
-  // The album list is shown and sorted again, so that its marks follow the new tags.
-  if (repaired && m_pAlbumsTab && !m_pAlbumsTab->m_bSearching) m_pAlbumsTab->OnSearchDone(m_pAlbumsTab->m_pResults);
+  if (repaired && m_pAlbumsTab) m_pAlbumsTab->ShowResultsAgain();
   ::InvalidateRect(hwnd(), nullptr, TRUE);
 }
 

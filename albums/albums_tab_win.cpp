@@ -1,11 +1,11 @@
-#include "app/albums_tab.h"
+#include "albums/albums_tab_win.h"
 
 #include "albums/album_results.h"
-#include "app/all_tabs.h"
-#include "app/id3_tab.h"
-#include "app/pref_tab.h"
+#include "albums/album_view.h"
+#include "albums/search_host.h"
 #include "base/files.h"
 #include "catalogue/naming.h"
+#include "prefs/preferences.h"
 
 namespace {
 
@@ -47,10 +47,11 @@ void AddColumns(const wnd::ListView& list, const Column* columns, int count) {
 const wnd::MessageMap* CAlbumsTab::GetMessageMap() const {
   static const wnd::MessageMap map(Page::GetMessageMap(), {
       wnd::OnCommand<&CAlbumsTab::OnSearch>(IDC_ALBUMS_SEARCH),
-      wnd::OnCommand<&CAlbumsTab::OnReload>(ID_RELOAD, 0),
-      wnd::OnCommand<&CAlbumsTab::OnSimilarTunes>(ID_SIMILAR, 0),
+      wnd::OnMenuCommand<&CAlbumsTab::OnStop>(ID_STOP),
+      wnd::OnMenuCommand<&CAlbumsTab::OnReload>(ID_RELOAD),
+      wnd::OnMenuCommand<&CAlbumsTab::OnSimilarTunes>(ID_SIMILAR),
       wnd::OnCommand<&CAlbumsTab::OnUseForTags>(IDC_ALBUMS_USE_FOR_TAGS),
-      wnd::OnMessage<&CAlbumsTab::OnTimer>(WM_TIMER),
+      wnd::OnTimer<&CAlbumsTab::OnTimer>(),
       wnd::OnNotify<&CAlbumsTab::OnAlbumActivated>(IDC_ALBUMS_LIST, LVN_ITEMACTIVATE),
       wnd::OnMessage<&CAlbumsTab::OnPaint>(WM_PAINT),
   });
@@ -106,6 +107,10 @@ void CAlbumsTab::OnSearch() {
   }
 }
 
+void CAlbumsTab::OnStop() {
+  if (m_bSearching) m_pSheet->StopSearch();
+}
+
 void CAlbumsTab::OnReload() {
   std::string text = m_pCurrentAlbum ? m_pCurrentAlbum->GetArtist() : m_pID3Tab->GetProposalArtist();
   if (text.empty()) text = m_editSearch.GetText();
@@ -125,11 +130,11 @@ void CAlbumsTab::OnSimilarTunes() {
 void CAlbumsTab::OnUseForTags() {
   m_pTagAlbum = m_pCurrentAlbum;
   m_pID3Tab->BuildProposal(m_pTagAlbum);
-  m_pSheet->SetActivePage(kId3Page);
+  SetSheetActivePage(kId3Page);
 }
 
-LRESULT CAlbumsTab::OnTimer(WPARAM id, LPARAM) {
-  if (id != kPollTimer) return Default();
+void CAlbumsTab::OnTimer(UINT_PTR id) {
+  if (id != kPollTimer) return;
   if (m_pPrefs->m_bAutoSearch == 1 && !m_bSearching && m_pID3Tab->RefreshCurrent(nullptr)) {
     const std::string& artist = m_pID3Tab->GetProposalArtist();
     if (m_pCurrentAlbum && MakeArtistKey(artist) == m_pCurrentAlbum->GetArtistKey()) {
@@ -139,10 +144,13 @@ LRESULT CAlbumsTab::OnTimer(WPARAM id, LPARAM) {
     } else {
       BeginSearch(artist, false);
     }
-    if (m_pSheet->GetActiveIndex() == kId3Page) m_pID3Tab->Paint();
+    if (GetSheetActiveIndex() == kId3Page) m_pID3Tab->Paint();
   }
-  if (m_pSheet->GetActiveIndex() == kCoverPage) m_pSheet->FetchLargeCover();
-  return Default();
+  if (GetSheetActiveIndex() == kCoverPage) m_pSheet->FetchLargeCover();
+}
+
+void CAlbumsTab::ShowResultsAgain() {
+  if (!m_bSearching) OnSearchDone(m_pResults);
 }
 
 void CAlbumsTab::SetResults(const CAlbumList* albums) {
@@ -152,14 +160,13 @@ void CAlbumsTab::SetResults(const CAlbumList* albums) {
     m_pTagAlbum = PickBestAlbum(albums, files::IsRegularFile);
     m_strMarkedAsin = m_pTagAlbum->GetAsin();
     SetCurrentAlbum(m_pCurrentAlbum ? m_pCurrentAlbum : m_pTagAlbum);
-    FillAlbumList();
-    return;
+  } else {
+    m_pTagAlbum = nullptr;
+    m_pCurrentAlbum = nullptr;
+    HandAlbumToViews();
+    m_pID3Tab->BuildProposal(nullptr);
+    ShowAlbumDetails();
   }
-  m_pTagAlbum = nullptr;
-  m_pCurrentAlbum = nullptr;
-  ShowAlbumElsewhere();
-  m_pID3Tab->BuildProposal(nullptr);
-  ShowAlbumDetails();
   FillAlbumList();
 }
 
@@ -178,14 +185,17 @@ void CAlbumsTab::OnSearchDone(const CAlbumList* albums) {
 void CAlbumsTab::SetCurrentAlbum(CAlbum* album) {
   m_pCurrentAlbum = album;
   if (album) m_nMarkedTrack = album->m_nMatchedTrack;
-  ShowAlbumElsewhere();
+  HandAlbumToViews();
   // The proposal follows the album for tags, not the album being looked at.
   m_pID3Tab->BuildProposal(m_pTagAlbum);
   ShowAlbumDetails();
 }
 
-// The Cover and Reviews pages and the mini window take the current album as they come.
-void CAlbumsTab::ShowAlbumElsewhere() {}
+void CAlbumsTab::HandAlbumToViews() const {
+  for (IAlbumView* view : m_listAlbumViews) {
+    if (view) view->SetAlbum(m_pCurrentAlbum);
+  }
+}
 
 LRESULT CAlbumsTab::OnAlbumActivated(NMHDR& header) {
   const auto& activate = reinterpret_cast<NMITEMACTIVATE&>(header);
@@ -236,7 +246,7 @@ void CAlbumsTab::FillAlbumList() {
   }
   if (m_pResults) {
     // One redraw for the whole page of rows, not one per row.
-    m_listAlbums.SendMessage(WM_SETREDRAW, FALSE);
+    const wnd::RedrawSuspender oneRedraw(m_listAlbums);
     const bool onlySearched = m_pPrefs->m_bOnlySearchedArtist && !m_pSheet->IsSimilaritySearch();
     // The playing artist; while nothing plays, what was searched.
     const std::string& playing = m_pID3Tab->GetProposalArtist();
@@ -250,11 +260,10 @@ void CAlbumsTab::FillAlbumList() {
       m_listAlbums.SetItemText(row, 3, album->GetYear());
     }
     m_nAlbumsShown = static_cast<int32_t>(m_pResults->size());
-    m_listAlbums.SendMessage(WM_SETREDRAW, TRUE);
   }
   if (m_listAlbums.GetItemCount() == 0) {
     m_pCurrentAlbum = nullptr;
-    ShowAlbumElsewhere();
+    HandAlbumToViews();
     m_pID3Tab->BuildProposal(m_pTagAlbum);
     ShowAlbumDetails();
   }

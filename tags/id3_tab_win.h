@@ -5,25 +5,35 @@
 #include <memory>
 #include <string>
 
-#include "player/winamp.h"
-#include "player/wmp_player.h"
+#include "player/winamp_win.h"
+#include "player/wmp_player_win.h"
 #include "res/resource.h"
 #include "tags/tag_manager.h"
 #include "wnd/sheet.h"
 
 class CAlbum;
-class CAlbumsTab;
 class CComponentModule;
 class CPrefTab;
 class CWmpHostWindow;
 
+// The Albums page as this page needs it: after a repair its results are shown and sorted
+// again, so that its marks follow the new tags.
+class IAlbumsPage {
+ public:
+  virtual void ShowResultsAgain() = 0;
+
+ protected:
+  ~IAlbumsPage() = default;
+};
+
 class CID3Tab : public wnd::Page {
  public:
-  // The module is locked while the media-player link's remote host lives.
-  CID3Tab(CPrefTab* prefs, CComponentModule& module);
+  // The module is locked while the media-player link's remote host lives; siteUrl is
+  // proposed as every file's URL.
+  CID3Tab(CPrefTab* prefs, CComponentModule& module, const std::string& siteUrl);
   ~CID3Tab() override;
   // Wired once at start-up, when both pages exist.
-  void SetAlbumsTab(CAlbumsTab* albums) { m_pAlbumsTab = albums; }
+  void SetAlbumsTab(IAlbumsPage* albums) { m_pAlbumsTab = albums; }
 
   // The player the program follows: 1 when one was found.
   int SelectPlayer();
@@ -54,7 +64,7 @@ class CID3Tab : public wnd::Page {
 
   CPrefTab* m_pPrefs;
   CComponentModule& m_module;
-  CAlbumsTab* m_pAlbumsTab = nullptr;
+  IAlbumsPage* m_pAlbumsTab = nullptr;
   CWinamp m_winamp;
   CWmpPlayer m_mediaPlayer;
   CPlayer* m_pPlayer = &m_winamp;
