@@ -4,12 +4,17 @@
 #include "albums/album_view.h"
 #include "albums/search_host.h"
 #include "base/files.h"
+#include "catalogue/naming.h"
 #include "prefs/preferences.h"
 
 namespace {
 
 constexpr char kIdleStatus[] = "Play a music or search something";
 constexpr char kNothingFound[] = "Corvantis can't find this artist.";
+constexpr UINT_PTR kPollTimer = 0;
+constexpr UINT kPollMilliseconds = 1000;
+constexpr int kCoverPage = 1;
+constexpr int kId3Page = 3;
 
 struct Column {
   const char* heading;
@@ -45,6 +50,8 @@ const wnd::MessageMap* CAlbumsTab::GetMessageMap() const {
       wnd::OnMenuCommand<&CAlbumsTab::OnStop>(ID_STOP),
       wnd::OnMenuCommand<&CAlbumsTab::OnReload>(ID_RELOAD),
       wnd::OnMenuCommand<&CAlbumsTab::OnSimilarTunes>(ID_SIMILAR),
+      wnd::OnCommand<&CAlbumsTab::OnUseForTags>(IDC_ALBUMS_USE_FOR_TAGS),
+      wnd::OnTimer<&CAlbumsTab::OnTimer>(),
       wnd::OnNotify<&CAlbumsTab::OnAlbumActivated>(IDC_ALBUMS_LIST, LVN_ITEMACTIVATE),
       wnd::OnMessage<&CAlbumsTab::OnPaint>(WM_PAINT),
   });
@@ -64,6 +71,7 @@ BOOL CAlbumsTab::OnInitDialog() {
   AddColumns(m_listAlbums, kAlbumColumns, 4);
   m_fontStatus = wnd::MakeFont("Arial", 16);
   ::SendMessageA(GetDlgItem(IDC_ALBUMS_STATUS), WM_SETFONT, reinterpret_cast<WPARAM>(m_fontStatus.get()), TRUE);
+  SetTimer(kPollTimer, kPollMilliseconds);
   ShowAlbumDetails();
   return result;
 }
@@ -104,7 +112,8 @@ void CAlbumsTab::OnStop() {
 }
 
 void CAlbumsTab::OnReload() {
-  const std::string text = m_pCurrentAlbum ? m_pCurrentAlbum->GetArtist() : m_editSearch.GetText();
+  std::string text = m_pCurrentAlbum ? m_pCurrentAlbum->GetArtist() : m_pID3Tab->GetProposalArtist();
+  if (text.empty()) text = m_editSearch.GetText();
   if (BeginSearch(text, true)) {
     m_editSearch.SetSel(0, static_cast<int>(text.size()));
     m_editSearch.ScrollCaret();
@@ -118,15 +127,44 @@ void CAlbumsTab::OnSimilarTunes() {
   m_pSheet->SimilarSearch(m_pCurrentAlbum);
 }
 
+void CAlbumsTab::OnUseForTags() {
+  m_pTagAlbum = m_pCurrentAlbum;
+  m_pID3Tab->BuildProposal(m_pTagAlbum);
+  SetSheetActivePage(kId3Page);
+}
+
+void CAlbumsTab::OnTimer(UINT_PTR id) {
+  if (id != kPollTimer) return;
+  if (m_pPrefs->m_bAutoSearch == 1 && !m_bSearching && m_pID3Tab->RefreshCurrent(nullptr)) {
+    const std::string& artist = m_pID3Tab->GetProposalArtist();
+    if (m_pCurrentAlbum && MakeArtistKey(artist) == m_pCurrentAlbum->GetArtistKey()) {
+      // Another track by the same artist: the albums listed are scored again, no search.
+      m_pCurrentAlbum = nullptr;
+      OnSearchDone(m_pResults);
+    } else {
+      BeginSearch(artist, false);
+    }
+    if (GetSheetActiveIndex() == kId3Page) m_pID3Tab->Paint();
+  }
+  if (GetSheetActiveIndex() == kCoverPage) m_pSheet->FetchLargeCover();
+}
+
+void CAlbumsTab::ShowResultsAgain() {
+  if (!m_bSearching) OnSearchDone(m_pResults);
+}
+
 void CAlbumsTab::SetResults(const CAlbumList* albums) {
   m_pResults = albums;
   if (albums && !albums->empty()) {
+    ScoreAlbums(albums, m_pID3Tab->GetCurrentTitle(), m_pID3Tab->GetTagAlbum());
     m_pTagAlbum = PickBestAlbum(albums, files::IsRegularFile);
+    m_strMarkedAsin = m_pTagAlbum->GetAsin();
     SetCurrentAlbum(m_pCurrentAlbum ? m_pCurrentAlbum : m_pTagAlbum);
   } else {
     m_pTagAlbum = nullptr;
     m_pCurrentAlbum = nullptr;
     HandAlbumToViews();
+    m_pID3Tab->BuildProposal(nullptr);
     ShowAlbumDetails();
   }
   FillAlbumList();
@@ -136,6 +174,7 @@ void CAlbumsTab::OnSearchDone(const CAlbumList* albums) {
   m_buttonSearch.SetText("&Search");
   m_bSearching = 0;
   SetResults(albums);
+  if (m_pID3Tab->hwnd()) ::InvalidateRect(m_pID3Tab->hwnd(), nullptr, TRUE);
   if (m_listAlbums.GetItemCount() > 0) {
     m_listAlbums.Scroll(0, -1000);
     m_listAlbums.SortItems(ByScoreDescending, 0);
@@ -145,7 +184,10 @@ void CAlbumsTab::OnSearchDone(const CAlbumList* albums) {
 
 void CAlbumsTab::SetCurrentAlbum(CAlbum* album) {
   m_pCurrentAlbum = album;
+  if (album) m_nMarkedTrack = album->m_nMatchedTrack;
   HandAlbumToViews();
+  // The proposal follows the album for tags, not the album being looked at.
+  m_pID3Tab->BuildProposal(m_pTagAlbum);
   ShowAlbumDetails();
 }
 
@@ -206,8 +248,10 @@ void CAlbumsTab::FillAlbumList() {
     // One redraw for the whole page of rows, not one per row.
     const wnd::RedrawSuspender oneRedraw(m_listAlbums);
     const bool onlySearched = m_pPrefs->m_bOnlySearchedArtist && !m_pSheet->IsSimilaritySearch();
+    // The playing artist; while nothing plays, what was searched.
+    const std::string& playing = m_pID3Tab->GetProposalArtist();
     for (CAlbum* album : AlbumsToAppend(*m_pResults, static_cast<size_t>(m_nAlbumsShown), onlySearched,
-                                        m_strSearchedArtist)) {
+                                        playing.empty() ? m_strSearchedArtist : playing)) {
       const int row = m_listAlbums.InsertItem(m_listAlbums.GetItemCount(), album->GetProductName(),
                                               reinterpret_cast<LPARAM>(album));
       m_listAlbums.SetItemText(row, 1, album->GetArtist());
@@ -219,6 +263,8 @@ void CAlbumsTab::FillAlbumList() {
   }
   if (m_listAlbums.GetItemCount() == 0) {
     m_pCurrentAlbum = nullptr;
+    HandAlbumToViews();
+    m_pID3Tab->BuildProposal(m_pTagAlbum);
     ShowAlbumDetails();
   }
   ::InvalidateRect(m_listAlbums.hwnd(), nullptr, TRUE);

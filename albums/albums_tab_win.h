@@ -5,16 +5,16 @@
 
 #include "catalogue/amazon_xml.h"
 #include "res/resource.h"
+#include "tags/id3_tab_win.h"
 #include "wnd/controls.h"
 #include "wnd/handles.h"
 #include "wnd/sheet.h"
 
-class CID3Tab;
 class CPreferences;
 class IAlbumView;
 class ISearchHost;
 
-class CAlbumsTab : public wnd::Page {
+class CAlbumsTab : public wnd::Page, public IAlbumsPage {
  public:
   // The views are the pages (and later the mini window) that show the current album.
   CAlbumsTab(ISearchHost* sheet, std::vector<IAlbumView*> views, const CPreferences* prefs, CID3Tab* id3)
@@ -29,18 +29,24 @@ class CAlbumsTab : public wnd::Page {
   void SetCurrentAlbum(CAlbum* album);
   // "Stop" of the menus: the running search ends; without one nothing happens.
   void OnStop();
-  // F5 and "Reload (F5)": the current album's artist (else the search box) downloaded again.
+  // F5 and "Reload (F5)": the current album's artist (else the playing artist, else the
+  // search box) downloaded again.
   void OnReload();
   // "Similar tunes": the catalogue's albums like the current one.
   void OnSimilarTunes();
 
   BOOL PreTranslateMessage(MSG* msg) override;
+  // After a repair: the results shown and sorted again, unless a search runs.
+  void ShowResultsAgain() override;
 
   int32_t m_bSearching = 0;
   const CAlbumList* m_pResults = nullptr;
   CAlbum* m_pCurrentAlbum = nullptr;
   CAlbum* m_pTagAlbum = nullptr;
   int32_t m_bViewUpToDate = 1;
+  // The marks the lists draw: the album for tags' row, and the current album's matched track.
+  std::string m_strMarkedAsin;
+  int32_t m_nMarkedTrack = -1;
 
  protected:
   const wnd::MessageMap* GetMessageMap() const override;
@@ -49,6 +55,9 @@ class CAlbumsTab : public wnd::Page {
 
  private:
   void OnSearch();
+  void OnUseForTags();
+  // Timer 0: the player poll.
+  void OnTimer(UINT_PTR id);
   LRESULT OnAlbumActivated(NMHDR& header);
   LRESULT OnPaint(WPARAM, LPARAM);
   void ShowAlbumDetails();
@@ -69,6 +78,6 @@ class CAlbumsTab : public wnd::Page {
   wnd::ListView m_listAlbums;
   wnd::Font m_fontStatus;
   int32_t m_nAlbumsShown = 0;
-  // The artist of the running search: "Show only searched artist" keeps its albums.
+  // The text of the running search, for "Show only searched artist" while nothing plays.
   std::string m_strSearchedArtist;
 };

@@ -2,6 +2,7 @@
 
 #include "catalogue/album.h"
 #include "player/player.h"
+#include "player/select.h"
 #include "prefs/preferences.h"
 #include "tags/file_name.h"
 #include "tags/file_ops.h"
@@ -18,6 +19,16 @@ bool IsCompilationArtist(const std::string& artist) {
 
 CTagManager::CTagManager(const CPreferences& prefs, std::string siteUrl)
     : m_prefs(prefs), m_strSiteUrl(std::move(siteUrl)) {}
+
+int CTagManager::RefreshCurrent(CPlayer& winampLink, CPlayer& mediaPlayerLink, CPlayer*& active,
+                                const CAlbum* album) {
+  std::string file;
+  if (SelectPlayer(winampLink, mediaPlayerLink, active)) file = active->GetPlaylistFile(active->GetListPos());
+  if (file == m_file.GetPath()) return 0;
+  m_file.LoadFile(file);
+  BuildProposal(album);
+  return 1;
+}
 
 int CTagManager::BuildProposal(const CAlbum* album) {
   m_pLastAlbum = album;

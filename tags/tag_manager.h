@@ -31,6 +31,11 @@ class CTagManager {
   // The album last handed to BuildProposal (none at first); not owned.
   const CAlbum* GetLastAlbum() const { return m_pLastAlbum; }
 
+  // Follows the player: selects the active one (the Winamp-interface link first), reads the
+  // file at its list position and, when that is not the loaded path, loads it and builds its
+  // proposal with the album. 1 when the shown file changed; without a player the file is
+  // none, so a player that goes away empties the page once.
+  int RefreshCurrent(CPlayer& winampLink, CPlayer& mediaPlayerLink, CPlayer*& active, const CAlbum* album);
   // Rebuilds the proposal for the loaded file from the album (or none); 0 without a file.
   int BuildProposal(const CAlbum* album);
   // The loaded file's title, from its tag or else from its name; "" without a file.

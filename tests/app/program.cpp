@@ -22,10 +22,10 @@ std::string WithBackslashes(std::string path) {
 
 std::string ProgramPath() { return WithBackslashes(CORVANTIS_EXE); }
 
-Program::Program(const std::string& arguments, const std::string& folder) {
+Program::Program(const std::string& arguments, const std::string& folder, const std::string& exe) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
-  std::string command = "\"" + ProgramPath() + "\"";
+  std::string command = "\"" + (exe.empty() ? ProgramPath() : exe) + "\"";
   if (!arguments.empty()) command += " " + arguments;
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
                       &process_)) {

@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+// corvantis.exe as the program itself sees its path.
+std::string ProgramPath();
+
 class Program {
  public:
-  Program(const std::string& arguments, const std::string& folder);
+  // Runs the program at `exe` (corvantis.exe of the build when empty).
+  Program(const std::string& arguments, const std::string& folder, const std::string& exe = {});
   // Ends the program if it still runs.
   ~Program();
   Program(const Program&) = delete;
@@ -29,8 +33,6 @@ class Program {
   PROCESS_INFORMATION process_{};
 };
 
-// corvantis.exe as the program itself sees its path.
-std::string ProgramPath();
 // The top-level windows a process owns, visible or not.
 std::vector<HWND> WindowsOf(DWORD processId);
 // Every running process with that executable name.
