@@ -51,6 +51,7 @@ const wnd::MessageMap* CAlbumsTab::GetMessageMap() const {
       wnd::OnMenuCommand<&CAlbumsTab::OnReload>(ID_RELOAD),
       wnd::OnMenuCommand<&CAlbumsTab::OnSimilarTunes>(ID_SIMILAR),
       wnd::OnCommand<&CAlbumsTab::OnUseForTags>(IDC_ALBUMS_USE_FOR_TAGS),
+      wnd::OnCommand<&CAlbumsTab::ScanPlaylist>(IDC_ALBUMS_SCAN_PLAYLIST),
       wnd::OnTimer<&CAlbumsTab::OnTimer>(),
       wnd::OnNotify<&CAlbumsTab::OnAlbumActivated>(IDC_ALBUMS_LIST, LVN_ITEMACTIVATE),
       wnd::OnMessage<&CAlbumsTab::OnPaint>(WM_PAINT),
@@ -149,6 +150,15 @@ void CAlbumsTab::OnTimer(UINT_PTR id) {
   if (GetSheetActiveIndex() == kCoverPage) m_pSheet->FetchLargeCover();
 }
 
+void CAlbumsTab::SearchCache(const std::string& artist) { m_pSheet->StartSearch(artist, false, false); }
+
+void CAlbumsTab::ScanPlaylist() {
+  const std::vector<bool> marks = ::ScanPlaylist(*m_pID3Tab, m_pCurrentAlbum, m_pPrefs->m_bAutoSearch);
+  for (std::size_t track = 0; track < marks.size(); ++track) {
+    if (marks[track]) m_listTracks.SetItemText(static_cast<int>(track), 2, "Yes");
+  }
+}
+
 void CAlbumsTab::ShowResultsAgain() {
   if (!m_bSearching) OnSearchDone(m_pResults);
 }
@@ -228,6 +238,7 @@ void CAlbumsTab::ShowAlbumDetails() {
     const int row = m_listTracks.InsertItem(i, std::to_string(i + 1));
     m_listTracks.SetItemText(row, 1, album->GetTrack(i));
   }
+  if (m_pPrefs->m_bAutoScan == 1 && !m_bSearching) ScanPlaylist();
 }
 
 void CAlbumsTab::ClearDetails() {

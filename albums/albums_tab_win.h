@@ -17,11 +17,16 @@ class ISearchHost;
 class CAlbumsTab : public wnd::Page, public IAlbumsPage {
  public:
   // The views are the pages (and later the mini window) that show the current album.
-  CAlbumsTab(ISearchHost* sheet, std::vector<IAlbumView*> views, const CPreferences* prefs, CID3Tab* id3)
+  CAlbumsTab(ISearchHost* sheet, std::vector<IAlbumView*> views, CPreferences* prefs, CID3Tab* id3)
       : Page(IDD_ALBUMS), m_pSheet(sheet), m_listAlbumViews(std::move(views)), m_pPrefs(prefs), m_pID3Tab(id3) {}
 
   // Starts a search unless one runs or the text is empty.
-  bool BeginSearch(const std::string& text, bool reload);
+  bool BeginSearch(const std::string& text, bool reload) override;
+  bool IsSearching() const override { return m_bSearching != 0; }
+  void SearchCache(const std::string& artist) override;
+  // Marks "Yes" beside the current album's tracks that the player's playlist holds, looking
+  // at up to 30 entries around the playing one.
+  void ScanPlaylist();
   // The albums read so far; none at the start of a search.
   void SetResults(const CAlbumList* albums);
   // The end of a search, with its final list.
@@ -69,7 +74,8 @@ class CAlbumsTab : public wnd::Page, public IAlbumsPage {
 
   ISearchHost* m_pSheet;
   std::vector<IAlbumView*> m_listAlbumViews;
-  const CPreferences* m_pPrefs;
+  // Not const: the playlist scan turns auto-search off while it moves the player.
+  CPreferences* m_pPrefs;
   CID3Tab* m_pID3Tab;
 
   wnd::Edit m_editSearch;

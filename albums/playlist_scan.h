@@ -29,7 +29,7 @@ class IScanPage {
   // Loads the current entry's file and builds its proposal with the album (or none).
   virtual int RefreshCurrent(const CAlbum* album) = 0;
   // The loaded file's title: its tag's, else the title part of its name.
-  virtual std::string GetCurrentTitle() = 0;
+  virtual std::string GetCurrentTitle() const = 0;
 };
 
 // Walks the scan window of the playlist with the player and returns, for each of the album's

@@ -3,6 +3,7 @@
 #include "player/select.h"
 #include "player/wmp_host_win.h"
 #include "prefs/pref_tab_win.h"
+#include "tags/file_rename.h"
 #include "wnd/app.h"
 #include "wnd/menu.h"
 
@@ -41,7 +42,10 @@ const wnd::MessageMap* CID3Tab::GetMessageMap() const {
       wnd::OnCommand<&CID3Tab::OnPrevious>(IDC_ID3_PREVIOUS),
       wnd::OnCommand<&CID3Tab::OnNext>(IDC_ID3_NEXT),
       wnd::OnCommand<&CID3Tab::OnRepair>(IDC_ID3_REPAIR),
+      wnd::OnCommand<&CID3Tab::OnRename>(IDC_ID3_RENAME),
       wnd::OnCommand<&CID3Tab::OnAllMenu>(IDC_ID3_ALL),
+      wnd::OnMenuCommand<&CID3Tab::OnRepairAll>(ID_REPAIR_ALL),
+      wnd::OnMenuCommand<&CID3Tab::OnRenameAll>(ID_RENAME_ALL),
       wnd::OnMessage<&CID3Tab::OnPaint>(WM_PAINT),
       wnd::OnMessage<&CID3Tab::OnDestroy>(WM_DESTROY),
   });
@@ -66,7 +70,7 @@ LRESULT CID3Tab::OnDestroy(WPARAM, LPARAM) {
 
 int CID3Tab::SelectPlayer() { return ::SelectPlayer(m_winamp, m_mediaPlayer, m_pPlayer); }
 
-int CID3Tab::RefreshCurrent(CAlbum* album) { return m_tags.RefreshCurrent(m_winamp, m_mediaPlayer, m_pPlayer, album); }
+int CID3Tab::RefreshCurrent(const CAlbum* album) { return m_tags.RefreshCurrent(m_winamp, m_mediaPlayer, m_pPlayer, album); }
 
 void CID3Tab::SetField(int id, const std::string& text) const {
   // Rewriting an unchanged field would only move its caret and make it flicker.
@@ -121,3 +125,44 @@ void CID3Tab::OnAllMenu() {
   GetCursorPos(&at);
   TrackPopupMenu(menu.get(), TPM_CENTERALIGN | TPM_LEFTBUTTON, at.x, at.y, 0, hwnd(), nullptr);
 }
+
+void CID3Tab::OnRename() {
+  SelectPlayer();
+  const int renamed = m_tags.RenameFile(*m_pPlayer);
+  ::SetDlgItemTextA(hwnd(), IDC_ID3_STATUS, RenameStatusText(renamed));
+  ::InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+void CID3Tab::OnRepairAll() {
+  if (!m_pPrefs) return;
+  SelectPlayer();
+  CPlaylistRuns(m_tags, *m_pPrefs, *this).RepairAll();
+}
+
+void CID3Tab::OnRenameAll() {
+  if (!m_pPrefs) return;
+  SelectPlayer();
+  CPlaylistRuns(m_tags, *m_pPrefs, *this).RenameAll();
+}
+
+// A run holds this thread until it ends: the page is painted now, not from the message loop.
+void CID3Tab::ShowStatus(const std::string& text) {
+  ::SetDlgItemTextA(hwnd(), IDC_ID3_STATUS, text.c_str());
+  ::RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+bool CID3Tab::AskYesNo(const std::string& question) { return wnd::ShowMessage(question, MB_YESNO | MB_ICONWARNING) == IDYES; }
+
+void CID3Tab::Warn(const std::string& text) { wnd::ShowMessage(text, MB_OK | MB_ICONWARNING); }
+
+bool CID3Tab::IsSearching() { return m_pAlbumsTab && m_pAlbumsTab->IsSearching(); }
+
+void CID3Tab::SearchCache(const std::string& artist) {
+  if (m_pAlbumsTab) m_pAlbumsTab->SearchCache(artist);
+}
+
+void CID3Tab::BeginSearch(const std::string& artist) {
+  if (m_pAlbumsTab) m_pAlbumsTab->BeginSearch(artist, false);
+}
+
+void CID3Tab::Repaint() { ::InvalidateRect(hwnd(), nullptr, TRUE); }

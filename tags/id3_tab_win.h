@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "albums/playlist_scan.h"
 #include "player/winamp_win.h"
 #include "player/wmp_player_win.h"
 #include "res/resource.h"
+#include "tags/playlist_runs.h"
 #include "tags/tag_manager.h"
 #include "wnd/sheet.h"
 
@@ -17,16 +19,22 @@ class CPrefTab;
 class CWmpHostWindow;
 
 // The Albums page as this page needs it: after a repair its results are shown and sorted
-// again, so that its marks follow the new tags.
+// again, so that its marks follow the new tags; the repair run searches through it.
 class IAlbumsPage {
  public:
   virtual void ShowResultsAgain() = 0;
+  // A search or its downloads are running.
+  virtual bool IsSearching() const = 0;
+  // Starts a search unless one runs or the text is empty: cache first, downloads allowed.
+  virtual bool BeginSearch(const std::string& text, bool reload) = 0;
+  // The main window's search for the artist from cached answers alone, never a download.
+  virtual void SearchCache(const std::string& artist) = 0;
 
  protected:
   ~IAlbumsPage() = default;
 };
 
-class CID3Tab : public wnd::Page {
+class CID3Tab : public wnd::Page, public IScanPage, private IPlaylistRunPage {
  public:
   // The module is locked while the media-player link's remote host lives; siteUrl is
   // proposed as every file's URL.
@@ -36,12 +44,13 @@ class CID3Tab : public wnd::Page {
   void SetAlbumsTab(IAlbumsPage* albums) { m_pAlbumsTab = albums; }
 
   // The player the program follows: 1 when one was found.
-  int SelectPlayer();
+  int SelectPlayer() override;
+  CPlayer& ActivePlayer() override { return *m_pPlayer; }
   // Follows the player; 1 when the page now shows another file than before.
-  int RefreshCurrent(CAlbum* album);
+  int RefreshCurrent(const CAlbum* album) override;
   // The proposal from the album for tags (or none); 0 without a loaded file.
   int BuildProposal(const CAlbum* album) { return m_tags.BuildProposal(album); }
-  std::string GetCurrentTitle() const { return m_tags.GetCurrentTitle(); }
+  std::string GetCurrentTitle() const override { return m_tags.GetCurrentTitle(); }
   // The playing track's artist as the proposal has it.
   const std::string& GetProposalArtist() const { return m_tags.GetProposal().Get(TagText::kArtist); }
   // The album text of the loaded file's tag.
@@ -59,7 +68,18 @@ class CID3Tab : public wnd::Page {
   void OnPrevious();
   void OnNext();
   void OnRepair();
+  void OnRename();
   void OnAllMenu();
+  void OnRepairAll();
+  void OnRenameAll();
+  // What the whole-playlist runs ask of the page.
+  void ShowStatus(const std::string& text) override;
+  bool AskYesNo(const std::string& question) override;
+  void Warn(const std::string& text) override;
+  bool IsSearching() override;
+  void SearchCache(const std::string& artist) override;
+  void BeginSearch(const std::string& artist) override;
+  void Repaint() override;
   void SetField(int id, const std::string& text) const;
 
   CPrefTab* m_pPrefs;

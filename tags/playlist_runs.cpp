@@ -44,8 +44,8 @@ void CPlaylistRuns::RepairAll() {
   }
   m_page.ShowStatus(kPlaylistRepaired);
   m_prefs.m_bAutoSearch = autoSearch;
-  // Every search of the run replaced the album list that an album from before pointed into:
-  // the restored track gets its album from the search below.
+  // The run's searches replaced the album list: an album from before is gone and the one left
+  // belongs to the last entry's artist. The restored track gets its album from the search below.
   PutPlayerBack(state, nullptr);
   m_page.BeginSearch(m_tags.GetProposal().Get(TagText::kArtist));
   if (state.playing == 1) {

@@ -46,7 +46,10 @@ class ScanPage : public IScanPage {
     shown = player_.GetPlaylistFile(player_.GetListPos());
     return 1;
   }
-  std::string GetCurrentTitle() override { return titles[shown]; }
+  std::string GetCurrentTitle() const override {
+    const auto title = titles.find(shown);
+    return title == titles.end() ? std::string() : title->second;
+  }
 
   std::map<std::string, std::string> titles;
   std::string shown;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "prefs/preferences.h"
@@ -50,6 +51,8 @@ constexpr int kNewGenre = 1023;
 constexpr int kId3Status = 1009;
 constexpr int kNext = 1011;
 constexpr int kRepair = 1013;
+constexpr int kRename = 1010;
+constexpr int kRepairAll = 5685;
 constexpr int kAllIds[] = {1000, 1001, 1002, 1004, 1006, 1007, 1008, 1014, 1015, 1016, 1017, 1018,
                            1019, 1020, 1021, 1022, 1023, 1024, 1025, 1026, 1027};
 
@@ -300,4 +303,111 @@ TEST_F(FollowTest, AHungPlayerLeavesTheProgramResponsive) {
   EXPECT_TRUE(Eventually([&] { return Field(id3_, kPath) == misery_; })) << Field(id3_, kPath);
 }
 
+// Renaming and the whole-playlist runs, against the stand-in player on real files.
+class PlaylistRunTest : public FollowTest {
+ protected:
+  void SavePreferences(const std::function<void(CPreferences&)>& change) {
+    const std::string file = (dir_.path() / kPreferenceFileName).string();
+    CPreferences prefs(file);
+    change(prefs);
+    ASSERT_TRUE(prefs.SavePreferences(file));
+  }
+  // The program's message box once it shows, with its text; Yes or No ends it.
+  void Answer(const std::string& question, int button) {
+    const HWND box = program_->WaitForWindow("#32770", "Corvantis", 20000);
+    ASSERT_NE(box, nullptr);
+    const std::vector<std::string> texts = StaticTexts(box);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), question), texts.end()) << question;
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+  }
+  // What the player says of itself: its entry, whether it plays, how far into the track.
+  LRESULT Ask(LPARAM code) const { return SendMessageA(player_.mainWindow(), WM_USER, 0, code); }
+  static long IndexOf(const Lines& log, const std::string& line) {
+    return static_cast<long>(std::find(log.begin(), log.end(), line) - log.begin());
+  }
+};
+
+TEST_F(PlaylistRunTest, RenameKeepsTheEntryAtItsIndexAndThePlayerPlaying) {
+  SavePreferences([](CPreferences& prefs) { prefs.m_strFileNameFormat = "TITLE (ARTIST)"; });
+  ASSERT_NO_FATAL_FAILURE(StartPlayer());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+  Click(id3_, kNext);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(yesterday_));
+  const std::string bytes = ReadFileBytes(yesterday_);
+  player_.TakeLog();
+  Click(id3_, kRename);
+  EXPECT_EQ(Field(id3_, kId3Status), "File renamed");
+  const std::string renamed = (dir_.path() / "music" / "Yesterday (The Beatles).mp3").string();
+  EXPECT_FALSE(fs::exists(yesterday_));
+  EXPECT_EQ(ReadFileBytes(renamed), bytes);
+  EXPECT_EQ(Field(id3_, kPath), renamed);
+  const Lines log = player_.TakeLog();
+  const long remove = IndexOf(log, "editor user 104 1");
+  const long insert = IndexOf(log, "editor copydata 106 264 1 " + renamed);
+  const long select = IndexOf(log, "main user 1 121");
+  const long play = IndexOf(log, "main command 40045 0");
+  EXPECT_LT(IndexOf(log, "main command 40047 0"), remove);
+  EXPECT_LT(remove, insert);
+  EXPECT_LT(insert, select);
+  EXPECT_LT(select, play);
+  EXPECT_LT(play, static_cast<long>(log.size()));
+  EXPECT_EQ(Ask(125), 1) << "the entry keeps its index";
+  EXPECT_EQ(Ask(124), 3);
+  EXPECT_EQ(Ask(104), 1) << "the player plays on";
+
+  // The same name again: nothing to do, and still a success.
+  Click(id3_, kRename);
+  EXPECT_EQ(Field(id3_, kId3Status), "File renamed");
+  EXPECT_EQ(ReadFileBytes(renamed), bytes);
+}
+
+TEST_F(PlaylistRunTest, ARepairRunRepairsEveryFileFromTheCacheSkipsAMissingOneAndPutsThePlayerBack) {
+  ASSERT_NO_FATAL_FAILURE(StartPlayer());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+  Click(id3_, kNext);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(yesterday_));
+  std::map<std::string, std::string> before;
+  for (const std::string& file : {misery_, yesterday_, lucifer_}) before[file] = ReadFileBytes(file);
+
+  // No: nothing changes.
+  player_.TakeLog();
+  PostMessageA(id3_, WM_COMMAND, kRepairAll, 0);
+  ASSERT_NO_FATAL_FAILURE(Answer("Once the process is started it cannot be stopped. \nArtists you haven't looked "
+                                 "with Corvantis won't be repaired. \nDo you want to continue?",
+                                 IDNO));
+  ASSERT_TRUE(Eventually([&] { return Answers(id3_) && !program_->HasWindow("Corvantis"); }));
+  for (const std::string& line : player_.TakeLog()) {
+    EXPECT_NE(line, "main command 40047 0") << "the player was stopped";
+    EXPECT_EQ(line.find(" 121"), std::string::npos) << line;
+  }
+  for (const auto& [file, bytes] : before) EXPECT_EQ(ReadFileBytes(file), bytes) << file;
+
+  // Yes, with the third file gone: the first two are repaired, the third is skipped.
+  fs::remove(lucifer_);
+  const size_t requests = Requests("");
+  const LRESULT time = Ask(105);
+  PostMessageA(id3_, WM_COMMAND, kRepairAll, 0);
+  ASSERT_NO_FATAL_FAILURE(Answer("Once the process is started it cannot be stopped. \nArtists you haven't looked "
+                                 "with Corvantis won't be repaired. \nDo you want to continue?",
+                                 IDYES));
+  ASSERT_TRUE(Eventually([&] { return Field(id3_, kId3Status) == "Playlist repaired"; })) << Field(id3_, kId3Status);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(yesterday_));
+  const Lines log = player_.TakeLog();
+  for (const char* entry : {"main user 0 121", "main user 1 121", "main user 2 121"}) {
+    EXPECT_LT(IndexOf(log, entry), static_cast<long>(log.size())) << entry;
+  }
+  EXPECT_EQ(Requests(""), requests) << "the run only reads the cache";
+  for (const std::string& file : {misery_, yesterday_}) {
+    CTagFile written;
+    written.LoadFile(file);
+    EXPECT_EQ(written.GetInfo().Get(TagText::kEncoder), "Corvantis") << file;
+    EXPECT_EQ(tagtest::AudioStream(ReadFileBytes(file)), tagtest::AudioStream(before[file])) << file;
+  }
+  EXPECT_FALSE(fs::exists(lucifer_));
+  EXPECT_EQ(Ask(125), 1) << "the player is back on its entry";
+  EXPECT_EQ(Ask(104), 1) << "and plays";
+  EXPECT_GE(Ask(105), time) << "from where it was";
+}
 }  // namespace
