@@ -53,6 +53,7 @@ constexpr int kNext = 1011;
 constexpr int kRepair = 1013;
 constexpr int kRename = 1010;
 constexpr int kRepairAll = 5685;
+constexpr int kRenameAll = 5686;
 constexpr int kAllIds[] = {1000, 1001, 1002, 1004, 1006, 1007, 1008, 1014, 1015, 1016, 1017, 1018,
                            1019, 1020, 1021, 1022, 1023, 1024, 1025, 1026, 1027};
 
@@ -406,8 +407,35 @@ TEST_F(PlaylistRunTest, ARepairRunRepairsEveryFileFromTheCacheSkipsAMissingOneAn
     EXPECT_EQ(tagtest::AudioStream(ReadFileBytes(file)), tagtest::AudioStream(before[file])) << file;
   }
   EXPECT_FALSE(fs::exists(lucifer_));
-  EXPECT_EQ(Ask(125), 1) << "the player is back on its entry";
-  EXPECT_EQ(Ask(104), 1) << "and plays";
+  EXPECT_TRUE(Eventually([&] { return Ask(104) == 1; })) << "the player plays again";
+  EXPECT_EQ(Ask(125), 1) << "on its entry";
   EXPECT_GE(Ask(105), time) << "from where it was";
+}
+
+TEST_F(PlaylistRunTest, ARenameRunRenamesEveryEntryAndThePlaylistPointsAtTheNewNames) {
+  SavePreferences([](CPreferences& prefs) { prefs.m_strFileNameFormat = "ALBUM - TITLE"; });
+  ASSERT_NO_FATAL_FAILURE(StartPlayer());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(misery_));
+  player_.TakeLog();
+  PostMessageA(id3_, WM_COMMAND, kRenameAll, 0);
+  ASSERT_NO_FATAL_FAILURE(
+      Answer("Once the process is started it cannot be stopped. \nDo you want to continue?", IDYES));
+  ASSERT_TRUE(Eventually([&] { return Field(id3_, kId3Status) == "Playlist renamed"; })) << Field(id3_, kId3Status);
+  const fs::path music = dir_.path() / "music";
+  const Lines log = player_.TakeLog();
+  int index = 0;
+  for (const char* name : {"Please Please Me - Misery.mp3", "Help! - Yesterday.mp3",
+                           "The Piper at the Gates of Dawn - Lucifer Sam.mp3"}) {
+    const std::string path = (music / name).string();
+    EXPECT_TRUE(fs::exists(path)) << name;
+    const std::string at = " " + std::to_string(index++);
+    EXPECT_LT(IndexOf(log, "editor user 104" + at), IndexOf(log, "editor copydata 106 264" + at + " " + path)) << name;
+  }
+  EXPECT_EQ(tagtest::FolderEntries(music.string()).size(), 3u);
+  // The status is written before the player is put back.
+  EXPECT_TRUE(Eventually([&] { return Ask(104) == 1; })) << "the player plays again";
+  EXPECT_EQ(Ask(125), 0);
 }
 }  // namespace
