@@ -4,6 +4,7 @@
 // loads it, and is then repaired or renamed; afterwards the player is put back where it was.
 // A run holds the user-interface thread until it ends, so it cannot be stopped.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class CAlbum;
@@ -66,7 +67,12 @@ class CPlaylistRuns {
     std::int32_t time = 0;
   };
   PlayerState StopPlayer();
+  // Makes every entry the current one in turn, with auto-search off, and does the work on it;
+  // the status line shows the progress and then the end message.
+  void Walk(const char* verb, const char* done, const PlayerState& state, const std::function<void()>& work);
   void PutPlayerBack(const PlayerState& state, const CAlbum* album);
+  // Plays on from the remembered position when the player was playing, and repaints the page.
+  void Resume(const PlayerState& state);
 
   CTagManager& m_tags;
   CPreferences& m_prefs;
