@@ -2,6 +2,28 @@
 
 #include "catalogue/naming.h"
 
+void ScoreAlbums(const CAlbumList* albums, const std::string& currentTitle, const std::string& tagAlbum) {
+  if (!albums) return;
+  const std::string titleKey = MakeArtistKey(currentTitle);
+  const std::string albumKey = MakeArtistKey(tagAlbum);
+  for (const auto& album : *albums) {
+    album->m_nScore = -1;
+    album->m_nMatchedTrack = -1;
+    const std::string title = album->GetProductName();
+    if (MakeArtistKey(title) == albumKey) album->m_nScore = title.size() == tagAlbum.size() ? 1 : 0;
+    for (int i = 0; i < album->GetTrackCount(); ++i) {
+      const std::string track = album->GetTrack(i);
+      if (MakeArtistKey(track) != titleKey) continue;
+      album->m_nMatchedTrack = i;
+      if (track.size() == currentTitle.size()) {
+        ++album->m_nScore;
+        break;
+      }
+    }
+    if (album->m_nMatchedTrack != -1) ++album->m_nScore;
+  }
+}
+
 CAlbum* PickBestAlbum(const CAlbumList* albums, const std::function<bool(const std::string&)>& pictureCached) {
   if (!albums || albums->empty()) return nullptr;
   CAlbum* best = nullptr;

@@ -7,6 +7,12 @@
 
 #include "catalogue/amazon_xml.h"
 
+// Scores every album against the playing track (its title, and the album text of its tag),
+// by name keys: album part -1 (no match), 0 (key matches), 1 (same length too); plus 1 for a
+// track whose key matches the title and 1 more when that track has the title's length. The
+// matched track is the first exact one, else the last whose key matches, else -1.
+void ScoreAlbums(const CAlbumList* albums, const std::string& currentTitle, const std::string& tagAlbum);
+
 // The album with the highest score; among equal scores a later one wins only when its medium
 // picture is cached. A score of 3 with a cached picture ends the walk. When nothing matched
 // (every score below 0) the head of the list wins. Null for no list.

@@ -4,6 +4,7 @@
 #include "albums/album_view.h"
 #include "albums/search_host.h"
 #include "base/files.h"
+#include "catalogue/naming.h"
 #include "layout/window_layout_win.h"
 #include "prefs/preferences.h"
 
@@ -11,6 +12,10 @@ namespace {
 
 constexpr char kIdleStatus[] = "Play a music or search something";
 constexpr char kNothingFound[] = "Corvantis can't find this artist.";
+constexpr UINT_PTR kPollTimer = 0;
+constexpr UINT kPollMilliseconds = 1000;
+constexpr int kCoverPage = 1;
+constexpr int kId3Page = 3;
 
 struct Column {
   const char* heading;
@@ -52,6 +57,9 @@ const wnd::MessageMap* CAlbumsTab::GetMessageMap() const {
       wnd::OnMenuCommand<&CAlbumsTab::OnStop>(ID_STOP),
       wnd::OnMenuCommand<&CAlbumsTab::OnReload>(ID_RELOAD),
       wnd::OnMenuCommand<&CAlbumsTab::OnSimilarTunes>(ID_SIMILAR),
+      wnd::OnCommand<&CAlbumsTab::OnUseForTags>(IDC_ALBUMS_USE_FOR_TAGS),
+      wnd::OnCommand<&CAlbumsTab::ScanPlaylist>(IDC_ALBUMS_SCAN_PLAYLIST),
+      wnd::OnTimer<&CAlbumsTab::OnTimer>(),
       wnd::OnNotify<&CAlbumsTab::OnAlbumActivated>(IDC_ALBUMS_LIST, LVN_ITEMACTIVATE),
       wnd::OnMessage<&CAlbumsTab::OnPaint>(WM_PAINT),
       wnd::OnSize<&CAlbumsTab::OnSize>(),
@@ -72,6 +80,7 @@ BOOL CAlbumsTab::OnInitDialog() {
   AddColumns(m_listAlbums, kAlbumColumns, 4);
   m_fontStatus = wnd::MakeFont("Arial", 16);
   ::SendMessageA(GetDlgItem(IDC_ALBUMS_STATUS), WM_SETFONT, reinterpret_cast<WPARAM>(m_fontStatus.get()), TRUE);
+  SetTimer(kPollTimer, kPollMilliseconds);
   ShowAlbumDetails();
   MeasureBase();
   return result;
@@ -110,7 +119,7 @@ BOOL CAlbumsTab::PreTranslateMessage(MSG* msg) {
     if (msg->message == WM_KEYUP) OnSearch();
     return TRUE;
   }
-  return Page::PreTranslateMessage(msg);
+  return CResizablePage::PreTranslateMessage(msg);
 }
 
 bool CAlbumsTab::BeginSearch(const std::string& text, bool reload) {
@@ -138,7 +147,8 @@ void CAlbumsTab::OnStop() {
 }
 
 void CAlbumsTab::OnReload() {
-  const std::string text = m_pCurrentAlbum ? m_pCurrentAlbum->GetArtist() : m_editSearch.GetText();
+  std::string text = m_pCurrentAlbum ? m_pCurrentAlbum->GetArtist() : m_pID3Tab->GetProposalArtist();
+  if (text.empty()) text = m_editSearch.GetText();
   if (BeginSearch(text, true)) {
     m_editSearch.SetSel(0, static_cast<int>(text.size()));
     m_editSearch.ScrollCaret();
@@ -152,15 +162,53 @@ void CAlbumsTab::OnSimilarTunes() {
   m_pSheet->SimilarSearch(m_pCurrentAlbum);
 }
 
+void CAlbumsTab::OnUseForTags() {
+  m_pTagAlbum = m_pCurrentAlbum;
+  m_pID3Tab->BuildProposal(m_pTagAlbum);
+  SetSheetActivePage(kId3Page);
+}
+
+void CAlbumsTab::OnTimer(UINT_PTR id) {
+  if (id != kPollTimer) return;
+  if (m_pPrefs->m_bAutoSearch == 1 && !m_bSearching && m_pID3Tab->RefreshCurrent(nullptr)) {
+    const std::string& artist = m_pID3Tab->GetProposalArtist();
+    if (m_pCurrentAlbum && MakeArtistKey(artist) == m_pCurrentAlbum->GetArtistKey()) {
+      // Another track by the same artist: the albums listed are scored again, no search.
+      m_pCurrentAlbum = nullptr;
+      OnSearchDone(m_pResults);
+    } else {
+      BeginSearch(artist, false);
+    }
+    if (GetSheetActiveIndex() == kId3Page) m_pID3Tab->Paint();
+  }
+  if (GetSheetActiveIndex() == kCoverPage) m_pSheet->FetchLargeCover();
+}
+
+void CAlbumsTab::SearchCache(const std::string& artist) { m_pSheet->StartSearch(artist, false, false); }
+
+void CAlbumsTab::ScanPlaylist() {
+  const std::vector<bool> marks = ::ScanPlaylist(*m_pID3Tab, m_pCurrentAlbum, m_pPrefs->m_bAutoSearch);
+  for (std::size_t track = 0; track < marks.size(); ++track) {
+    if (marks[track]) m_listTracks.SetItemText(static_cast<int>(track), 2, "Yes");
+  }
+}
+
+void CAlbumsTab::ShowResultsAgain() {
+  if (!m_bSearching) OnSearchDone(m_pResults);
+}
+
 void CAlbumsTab::SetResults(const CAlbumList* albums) {
   m_pResults = albums;
   if (albums && !albums->empty()) {
+    ScoreAlbums(albums, m_pID3Tab->GetCurrentTitle(), m_pID3Tab->GetTagAlbum());
     m_pTagAlbum = PickBestAlbum(albums, files::IsRegularFile);
+    m_strMarkedAsin = m_pTagAlbum->GetAsin();
     SetCurrentAlbum(m_pCurrentAlbum ? m_pCurrentAlbum : m_pTagAlbum);
   } else {
     m_pTagAlbum = nullptr;
     m_pCurrentAlbum = nullptr;
     HandAlbumToViews();
+    m_pID3Tab->BuildProposal(nullptr);
     ShowAlbumDetails();
   }
   FillAlbumList();
@@ -170,6 +218,7 @@ void CAlbumsTab::OnSearchDone(const CAlbumList* albums) {
   m_buttonSearch.SetText("&Search");
   m_bSearching = 0;
   SetResults(albums);
+  if (m_pID3Tab->hwnd()) ::InvalidateRect(m_pID3Tab->hwnd(), nullptr, TRUE);
   if (m_listAlbums.GetItemCount() > 0) {
     m_listAlbums.Scroll(0, -1000);
     m_listAlbums.SortItems(ByScoreDescending, 0);
@@ -179,7 +228,10 @@ void CAlbumsTab::OnSearchDone(const CAlbumList* albums) {
 
 void CAlbumsTab::SetCurrentAlbum(CAlbum* album) {
   m_pCurrentAlbum = album;
+  if (album) m_nMarkedTrack = album->m_nMatchedTrack;
   HandAlbumToViews();
+  // The proposal follows the album for tags, not the album being looked at.
+  m_pID3Tab->BuildProposal(m_pTagAlbum);
   ShowAlbumDetails();
 }
 
@@ -220,6 +272,7 @@ void CAlbumsTab::ShowAlbumDetails() {
     const int row = m_listTracks.InsertItem(i, std::to_string(i + 1));
     m_listTracks.SetItemText(row, 1, album->GetTrack(i));
   }
+  if (m_pPrefs->m_bAutoScan == 1 && !m_bSearching) ScanPlaylist();
 }
 
 void CAlbumsTab::ClearDetails() {
@@ -240,8 +293,10 @@ void CAlbumsTab::FillAlbumList() {
     // One redraw for the whole page of rows, not one per row.
     const wnd::RedrawSuspender oneRedraw(m_listAlbums);
     const bool onlySearched = m_pPrefs->m_bOnlySearchedArtist && !m_pSheet->IsSimilaritySearch();
+    // The playing artist; while nothing plays, what was searched.
+    const std::string& playing = m_pID3Tab->GetProposalArtist();
     for (CAlbum* album : AlbumsToAppend(*m_pResults, static_cast<size_t>(m_nAlbumsShown), onlySearched,
-                                        m_strSearchedArtist)) {
+                                        playing.empty() ? m_strSearchedArtist : playing)) {
       const int row = m_listAlbums.InsertItem(m_listAlbums.GetItemCount(), album->GetProductName(),
                                               reinterpret_cast<LPARAM>(album));
       m_listAlbums.SetItemText(row, 1, album->GetArtist());
@@ -253,6 +308,8 @@ void CAlbumsTab::FillAlbumList() {
   }
   if (m_listAlbums.GetItemCount() == 0) {
     m_pCurrentAlbum = nullptr;
+    HandAlbumToViews();
+    m_pID3Tab->BuildProposal(m_pTagAlbum);
     ShowAlbumDetails();
   }
   ::InvalidateRect(m_listAlbums.hwnd(), nullptr, TRUE);

@@ -7,22 +7,27 @@
 #include "layout/albums_layout.h"
 #include "layout/resizable_page_win.h"
 #include "res/resource.h"
+#include "tags/id3_tab_win.h"
 #include "wnd/controls.h"
 #include "wnd/handles.h"
 
-class CID3Tab;
 class CPreferences;
 class IAlbumView;
 class ISearchHost;
 
-class CAlbumsTab : public CResizablePage {
+class CAlbumsTab : public CResizablePage, public IAlbumsPage {
  public:
   // The views are the pages (and later the mini window) that show the current album.
   CAlbumsTab(ISearchHost* sheet, std::vector<IAlbumView*> views, CPreferences* prefs, CID3Tab* id3)
       : CResizablePage(IDD_ALBUMS), m_pSheet(sheet), m_listAlbumViews(std::move(views)), m_pPrefs(prefs), m_pID3Tab(id3) {}
 
   // Starts a search unless one runs or the text is empty.
-  bool BeginSearch(const std::string& text, bool reload);
+  bool BeginSearch(const std::string& text, bool reload) override;
+  bool IsSearching() const override { return m_bSearching != 0; }
+  void SearchCache(const std::string& artist) override;
+  // Marks "Yes" beside the current album's tracks that the player's playlist holds, looking
+  // at up to 30 entries around the playing one.
+  void ScanPlaylist();
   // The albums read so far; none at the start of a search.
   void SetResults(const CAlbumList* albums);
   // The end of a search, with its final list.
@@ -30,18 +35,24 @@ class CAlbumsTab : public CResizablePage {
   void SetCurrentAlbum(CAlbum* album);
   // "Stop" of the menus: the running search ends; without one nothing happens.
   void OnStop();
-  // F5 and "Reload (F5)": the current album's artist (else the search box) downloaded again.
+  // F5 and "Reload (F5)": the current album's artist (else the playing artist, else the
+  // search box) downloaded again.
   void OnReload();
   // "Similar tunes": the catalogue's albums like the current one.
   void OnSimilarTunes();
 
   BOOL PreTranslateMessage(MSG* msg) override;
+  // After a repair: the results shown and sorted again, unless a search runs.
+  void ShowResultsAgain() override;
 
   int32_t m_bSearching = 0;
   const CAlbumList* m_pResults = nullptr;
   CAlbum* m_pCurrentAlbum = nullptr;
   CAlbum* m_pTagAlbum = nullptr;
   int32_t m_bViewUpToDate = 1;
+  // The marks the lists draw: the album for tags' row, and the current album's matched track.
+  std::string m_strMarkedAsin;
+  int32_t m_nMarkedTrack = -1;
 
  protected:
   const wnd::MessageMap* GetMessageMap() const override;
@@ -50,6 +61,9 @@ class CAlbumsTab : public CResizablePage {
 
  private:
   void OnSearch();
+  void OnUseForTags();
+  // Timer 0: the player poll.
+  void OnTimer(UINT_PTR id);
   LRESULT OnAlbumActivated(NMHDR& header);
   LRESULT OnPaint(WPARAM, LPARAM);
   void OnSize(UINT sizeType, int width, int height);
@@ -63,7 +77,8 @@ class CAlbumsTab : public CResizablePage {
 
   ISearchHost* m_pSheet;
   std::vector<IAlbumView*> m_listAlbumViews;
-  // Read, and written for the window memory of the main window's height and place.
+  // Not const: the playlist scan turns auto-search off while it moves the player, and the
+  // window memory of the main window's height and place is written here.
   CPreferences* m_pPrefs;
   CID3Tab* m_pID3Tab;
 
@@ -75,6 +90,6 @@ class CAlbumsTab : public CResizablePage {
   int32_t m_nAlbumsShown = 0;
   // The page and its two lists as laid out at initialisation: the base of the stretch.
   layout::AlbumsBase m_base;
-  // The artist of the running search: "Show only searched artist" keeps its albums.
+  // The text of the running search, for "Show only searched artist" while nothing plays.
   std::string m_strSearchedArtist;
 };

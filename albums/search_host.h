@@ -12,6 +12,8 @@ class ISearchHost {
   // "Stop": the running downloads drain and the search ends through its ready step.
   virtual void StopSearch() = 0;
   virtual bool IsSimilaritySearch() const = 0;
+  // The current album's large cover, fetched when the cache lacks it.
+  virtual int FetchLargeCover() = 0;
 
  protected:
   ~ISearchHost() = default;

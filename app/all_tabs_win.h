@@ -32,7 +32,7 @@ class CAllTabs : public CResizableSheet, public ISearchHost, private ISearchView
   bool SimilarSearch(const CAlbum* album) override;
   void StopSearch() override;
   bool IsSimilaritySearch() const override;
-  int FetchLargeCover();
+  int FetchLargeCover() override;
 
   BOOL PreTranslateMessage(MSG* msg) override;
 

@@ -84,6 +84,12 @@ class Factory final : public IClassFactory {
 
 Factory factory;
 
+class ServerModuleLock final : public CComponentModule {
+ public:
+  void Lock() override { AddUser(); }
+  void Unlock() override { ReleaseUser(); }
+};
+
 std::string GuidText(REFGUID guid) {
   wchar_t wide[40];
   const int length = StringFromGUID2(guid, wide, 40);
@@ -91,6 +97,11 @@ std::string GuidText(REFGUID guid) {
 }
 
 }  // namespace
+
+CComponentModule& ServerModule() {
+  static ServerModuleLock module;
+  return module;
+}
 
 bool ComServer::RegisterClassObjects() {
   return SUCCEEDED(

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "player/wmp_remote_host_win.h"
+
 class ComServer {
  public:
   ComServer() = default;
@@ -25,6 +27,10 @@ class ComServer {
  private:
   DWORD cookie_ = 0;
 };
+
+// The program's component module: each object that locks it counts as a user of the server,
+// like a live COM object or a server lock.
+CComponentModule& ServerModule();
 
 // LocalServer32 names the program by its full path, quoted when it holds a space so that
 // the system cannot start a different program from a prefix of it.

@@ -14,6 +14,7 @@
 #include "prefs/pref_tab_win.h"
 #include "covers/reviews_tab_win.h"
 #include "app/site_win.h"
+#include "prefs/site_settings.h"
 #include "catalogue/naming.h"
 #include "res/resource.h"
 
@@ -24,12 +25,6 @@ namespace {
 constexpr char kSettingsRoot[] = "Holmvik";
 constexpr char kReadyCaption[] = "Corvantis - Ready";
 
-std::string LoadResourceString(UINT id) {
-  char text[256];
-  const int length = LoadStringA(GetModuleHandleA(nullptr), id, text, sizeof text);
-  return std::string(text, static_cast<size_t>(length > 0 ? length : 0));
-}
-
 }  // namespace
 
 CCorvantisApp::OleSession::~OleSession() {
@@ -37,7 +32,7 @@ CCorvantisApp::OleSession::~OleSession() {
 }
 
 CCorvantisApp::CCorvantisApp() : m_strHelpFile(wnd::ModulePath()) {
-  SetTitle(LoadResourceString(IDS_APP_TITLE));
+  SetTitle(wnd::LoadResourceString(IDS_APP_TITLE));
   const size_t dot = m_strHelpFile.find_last_of('.');
   const size_t folder = m_strHelpFile.find_last_of('\\');
   if (dot != std::string::npos && (folder == std::string::npos || dot > folder)) m_strHelpFile.resize(dot);
@@ -90,7 +85,7 @@ bool CCorvantisApp::InitInstance() {
   m_pSheet.reset(new (std::nothrow) CAllTabs(kReadyCaption, m_pPrefs.get(), m_pUiThread.get(), nullptr, 0));
   m_pCover.reset(new (std::nothrow) CCoverTab(m_pPrefs.get(), m_pSheet.get()));
   m_pReviews.reset(new (std::nothrow) CReviewsTab());
-  m_pId3.reset(new (std::nothrow) CID3Tab(m_pPrefs.get()));
+  m_pId3.reset(new (std::nothrow) CID3Tab(m_pPrefs.get(), ServerModule(), Site().WebsiteUrl()));
   m_pAlbums.reset(new (std::nothrow) CAlbumsTab(m_pSheet.get(), {m_pCover.get(), m_pReviews.get()}, m_pPrefs.get(), m_pId3.get()));
   if (m_pId3) m_pId3->SetAlbumsTab(m_pAlbums.get());
   m_pAbout.reset(new (std::nothrow) CAboutTab(m_pPrefs.get()));

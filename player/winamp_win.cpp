@@ -1,5 +1,6 @@
 #include "player/winamp_win.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -25,6 +26,9 @@ constexpr ULONG_PTR kEditorInsertFile = 106;
 constexpr std::size_t kFileNameBytes = 260;
 constexpr SIZE_T kPathReadBytes = 2048;
 
+// A player that does not answer within this time counts as having failed the operation.
+constexpr UINT kAnswerMilliseconds = 1000;
+
 // The record the playlist editor takes with an inserted file.
 struct InsertRecord {
   char fileName[kFileNameBytes];
@@ -32,17 +36,47 @@ struct InsertRecord {
 };
 static_assert(sizeof(InsertRecord) == 264, "the player expects a 264-byte record");
 
+// Whether the process is a 32-bit one on 64-bit Windows.
+bool Is32BitProcess(HANDLE process) {
+  BOOL wow64 = FALSE;
+  return process && IsWow64Process(process, &wow64) && wow64;
+}
+
+// The text at the address, up to its NUL, at most `limit` bytes, and no further than the
+// readable memory goes: the player's buffer may end well before `limit`.
+std::string ReadText(HANDLE process, std::uintptr_t address, SIZE_T limit) {
+  constexpr std::uintptr_t kPage = 4096;
+  std::string text;
+  while (text.size() < limit) {
+    const SIZE_T chunk = std::min<SIZE_T>(limit - text.size(), kPage - address % kPage);
+    char buffer[kPage];
+    SIZE_T read = 0;
+    if (!ReadProcessMemory(process, reinterpret_cast<LPCVOID>(address), buffer, chunk, &read) || read == 0) break;
+    const SIZE_T length = strnlen(buffer, read);
+    text.append(buffer, length);
+    if (length < read || read < chunk) return text;
+    address += read;
+  }
+  return text;
+}
+
 }  // namespace
 
-std::intptr_t CWinamp::Command(WPARAM id) {
-  if (!m_hMain) return 0;
-  return SendMessageA(m_hMain, WM_COMMAND, id, 0);
+std::intptr_t CWinamp::Send(HWND window, UINT message, WPARAM first, LPARAM second) {
+  if (!window) return 0;
+  DWORD_PTR result = 0;
+  if (SendMessageTimeoutA(window, message, first, second, SMTO_ABORTIFHUNG, kAnswerMilliseconds, &result)) {
+    return static_cast<std::intptr_t>(result);
+  }
+  // A hung player is not asked again until Find looks for it anew: a poll waits once at most.
+  m_hMain = nullptr;
+  m_hPlaylist = nullptr;
+  return 0;
 }
 
-std::intptr_t CWinamp::User(WPARAM argument, LPARAM code) {
-  if (!m_hMain) return 0;
-  return SendMessageA(m_hMain, WM_USER, argument, code);
-}
+std::intptr_t CWinamp::Command(WPARAM id) { return Send(m_hMain, WM_COMMAND, id, 0); }
+
+std::intptr_t CWinamp::User(WPARAM argument, LPARAM code) { return Send(m_hMain, WM_USER, argument, code); }
 
 std::intptr_t CWinamp::Play() { return Command(kCommandPlay); }
 std::intptr_t CWinamp::Stop() { return Command(kCommandStop); }
@@ -74,15 +108,12 @@ std::string CWinamp::GetPlaylistFile(std::int32_t index) {
   GetWindowThreadProcessId(m_hMain, &processId);
   // Reading the name needs no more than these rights.
   HANDLE process = OpenProcess(PROCESS_VM_READ | PROCESS_QUERY_INFORMATION, FALSE, processId);
-  const std::intptr_t address = User(static_cast<WPARAM>(index), kGetPlaylistFile);
-  char buffer[kPathReadBytes];
-  SIZE_T read = 0;
-  const bool ok = process && address &&
-                  ReadProcessMemory(process, reinterpret_cast<LPCVOID>(address), buffer, sizeof buffer, &read) &&
-                  read == sizeof buffer;
+  const std::uintptr_t address =
+      PlayerAddress(User(static_cast<WPARAM>(index), kGetPlaylistFile), Is32BitProcess(process));
+  std::string path;
+  if (process && address) path = ReadText(process, address, kPathReadBytes);
   if (process) CloseHandle(process);
-  if (!ok) return {};
-  return std::string(buffer, strnlen(buffer, sizeof buffer));
+  return path;
 }
 
 int CWinamp::Find() {
@@ -97,12 +128,12 @@ std::intptr_t CWinamp::InsertFile(const std::string& path, std::int32_t index) {
   std::memcpy(record.fileName, path.data(), path.size());
   record.index = index;
   COPYDATASTRUCT data{kEditorInsertFile, sizeof record, &record};
-  return SendMessageA(m_hPlaylist, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  return Send(m_hPlaylist, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
 }
 
 std::intptr_t CWinamp::DeleteIndex(std::int32_t index) {
   if (!m_hPlaylist) return 0;
-  return SendMessageA(m_hPlaylist, WM_USER, kEditorDeleteIndex, index);
+  return Send(m_hPlaylist, WM_USER, kEditorDeleteIndex, index);
 }
 
 std::int32_t CWinamp::GetListPos() { return static_cast<std::int32_t>(User(0, kGetListPos)); }

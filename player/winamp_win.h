@@ -1,10 +1,21 @@
 #pragma once
 // The link to a player that offers the Winamp window-message interface: its main window
 // and its playlist editor are found by class name and driven with synchronous messages;
-// file names are read out of the player's address space.
+// file names are read out of the player's address space. Every message waits at most about
+// a second for its answer: a player that hangs fails the operation instead of freezing the
+// program, and is not asked again until the next Find.
 #include <windows.h>
 
+#include <cstdint>
+
 #include "player/player.h"
+
+// The address message 211 answers, in the player's process: a 32-bit player's answer is a
+// 32-bit pointer, whatever the sign extension made of it on the way here.
+inline std::uintptr_t PlayerAddress(std::intptr_t answer, bool player32Bit) {
+  const auto address = static_cast<std::uintptr_t>(answer);
+  return player32Bit ? address & 0xFFFFFFFFu : address;
+}
 
 class CWinamp : public CPlayer {
  public:
@@ -28,6 +39,7 @@ class CWinamp : public CPlayer {
   std::int32_t GetListLength() override;
 
  private:
+  std::intptr_t Send(HWND window, UINT message, WPARAM first, LPARAM second);
   std::intptr_t Command(WPARAM id);
   std::intptr_t User(WPARAM argument, LPARAM code);
 

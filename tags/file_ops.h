@@ -8,7 +8,10 @@ namespace tagfiles {
 
 // The longest path the platform's file calls take, in characters.
 std::size_t MaxPathLength();
-// Never replaces an existing file at <to>.
+// The longest name of one file, in characters.
+std::size_t MaxNameLength();
+// Never replaces an existing file at <to>. On Windows, whose file system takes "x.MP3" and
+// "x.mp3" for one file, a change of case alone still renames it.
 bool RenameNoReplace(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);
 

@@ -1,13 +1,41 @@
 #include <windows.h>
 
+#include "base/text.h"
 #include "tags/file_ops.h"
 
 namespace tagfiles {
 
+namespace {
+
+// As the file system compares names: ordinal, ignoring case.
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  const std::u16string wideA = text::WideFromAnsi(a);
+  const std::u16string wideB = text::WideFromAnsi(b);
+  return CompareStringOrdinal(reinterpret_cast<const wchar_t*>(wideA.data()), static_cast<int>(wideA.size()),
+                              reinterpret_cast<const wchar_t*>(wideB.data()), static_cast<int>(wideB.size()),
+                              TRUE) == CSTR_EQUAL;
+}
+
+bool Move(const std::string& from, const std::string& to) { return MoveFileExA(from.c_str(), to.c_str(), 0) != 0; }
+
+// Appended to a file's name while only the case of its name changes.
+constexpr const char* kCaseStepSuffix = ".case~";
+
+}  // namespace
+
 std::size_t MaxPathLength() { return MAX_PATH - 1; }
+// The same limit on FAT and NTFS.
+std::size_t MaxNameLength() { return 255; }
 
 bool RenameNoReplace(const std::string& from, const std::string& to) {
-  return MoveFileExA(from.c_str(), to.c_str(), 0) != 0;
+  if (from == to || !SameIgnoringCase(from, to)) return Move(from, to);
+  // Both names are the same file here, and a direct move may report success yet keep the old
+  // case (Wine does): the file goes through a free name beside it, and back when that fails.
+  const std::string step = from + kCaseStepSuffix;
+  if (!Move(from, step)) return false;
+  if (Move(step, to)) return true;
+  Move(step, from);
+  return false;
 }
 
 bool RemoveFile(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }

@@ -2,8 +2,11 @@
 
 #include "catalogue/album.h"
 #include "player/player.h"
+#include "player/select.h"
 #include "prefs/preferences.h"
 #include "tags/file_name.h"
+#include "tags/file_ops.h"
+#include "tags/file_rename.h"
 
 namespace {
 
@@ -16,6 +19,16 @@ bool IsCompilationArtist(const std::string& artist) {
 
 CTagManager::CTagManager(const CPreferences& prefs, std::string siteUrl)
     : m_prefs(prefs), m_strSiteUrl(std::move(siteUrl)) {}
+
+int CTagManager::RefreshCurrent(CPlayer& winampLink, CPlayer& mediaPlayerLink, CPlayer*& active,
+                                const CAlbum* album) {
+  std::string file;
+  if (SelectPlayer(winampLink, mediaPlayerLink, active)) file = active->GetPlaylistFile(active->GetListPos());
+  if (file == m_file.GetPath()) return 0;
+  m_file.LoadFile(file);
+  BuildProposal(album);
+  return 1;
+}
 
 int CTagManager::BuildProposal(const CAlbum* album) {
   m_pLastAlbum = album;
@@ -72,4 +85,32 @@ int CTagManager::RepairFile(CPlayer& player) {
     player.JumpToTime(time);
   }
   return written ? 1 : 0;
+}
+
+int CTagManager::RenameFile(CPlayer& player) {
+  if (!m_file.IsLoaded()) return 0;
+  const std::int32_t position = player.GetListPos();
+  const int playing = player.IsPlaying();
+  const auto time = static_cast<std::int32_t>(playing == 1 ? player.GetOutputTime() : 0);
+  player.Stop();
+  const std::string oldPath = m_file.GetPath();
+  const std::string name = FormatFileName(m_prefs.m_strFileNameFormat, m_file.GetInfo(), m_proposal);
+  const std::string newPath = PathInSameFolder(oldPath, name);
+  int renamed = 1;
+  if (newPath != oldPath) {
+    renamed = IsUsableFileName(newPath, name) && tagfiles::RenameNoReplace(oldPath, newPath) ? 1 : 0;
+    if (renamed) {
+      if (position >= 0) {
+        player.DeleteIndex(position);
+        player.InsertFile(newPath, position);
+        player.SetListPos(position);
+      }
+      m_file.LoadFile(newPath);
+    }
+  }
+  if (playing != 0) {
+    player.Play();
+    player.JumpToTime(time);
+  }
+  return renamed;
 }

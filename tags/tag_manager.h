@@ -31,6 +31,11 @@ class CTagManager {
   // The album last handed to BuildProposal (none at first); not owned.
   const CAlbum* GetLastAlbum() const { return m_pLastAlbum; }
 
+  // Follows the player: selects the active one (the Winamp-interface link first), reads the
+  // file at its list position and, when that is not the loaded path, loads it and builds its
+  // proposal with the album. 1 when the shown file changed; without a player the file is
+  // none, so a player that goes away empties the page once.
+  int RefreshCurrent(CPlayer& winampLink, CPlayer& mediaPlayerLink, CPlayer*& active, const CAlbum* album);
   // Rebuilds the proposal for the loaded file from the album (or none); 0 without a file.
   int BuildProposal(const CAlbum* album);
   // The loaded file's title, from its tag or else from its name; "" without a file.
@@ -38,6 +43,11 @@ class CTagManager {
   // Writes the proposal into the loaded file, stopping the player meanwhile and putting it
   // back where it was. 1 when the tags reached the file.
   int RepairFile(CPlayer& player);
+  // Renames the loaded file after the format preference, in its folder, while the player lets
+  // go of it; the playlist entry is replaced by the new name at its index and the tag object
+  // follows the file. 1 when the file carries the formatted name (also when it already did);
+  // 0 without a file, for a name the file system cannot hold or one another file has.
+  int RenameFile(CPlayer& player);
 
  private:
   const CPreferences& m_prefs;

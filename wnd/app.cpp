@@ -111,6 +111,12 @@ std::string ModuleBaseName() {
   return name;
 }
 
+std::string LoadResourceString(UINT id) {
+  char text[256];
+  const int length = LoadStringA(GetModuleHandleA(nullptr), id, text, sizeof text);
+  return std::string(text, static_cast<size_t>(length > 0 ? length : 0));
+}
+
 int ShowMessage(const std::string& text, UINT type) {
   App* app = App::Current();
   return app ? app->DoMessageBox(text, type) : 0;

@@ -72,6 +72,8 @@ class App {
 // The running program's full path, and its file name without folder and extension.
 std::string ModulePath();
 std::string ModuleBaseName();
+// A string resource of the program; empty when it has none of that id.
+std::string LoadResourceString(UINT id);
 
 // Through the application object; 0 when there is none.
 int ShowMessage(const std::string& text, UINT type);

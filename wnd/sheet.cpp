@@ -32,6 +32,16 @@ INT_PTR CALLBACK Page::Procedure(HWND hwnd, UINT message, WPARAM, LPARAM lp) noe
   return InitDialog(reinterpret_cast<Page*>(reinterpret_cast<const PROPSHEETPAGEA*>(lp)->lParam), hwnd);
 }
 
+int Page::GetSheetActiveIndex() const {
+  const HWND sheet = ::GetParent(hwnd());
+  const auto tabs = reinterpret_cast<HWND>(::SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
+  return tabs ? static_cast<int>(::SendMessageA(tabs, TCM_GETCURSEL, 0, 0)) : -1;
+}
+
+bool Page::SetSheetActivePage(int index) const {
+  return ::SendMessageA(::GetParent(hwnd()), PSM_SETCURSEL, static_cast<WPARAM>(index), 0) != 0;
+}
+
 void Sheet::AddPage(Page* page) {
   if (page) pages_.push_back(page);
 }

@@ -17,6 +17,9 @@ class Page : public DialogBase {
   // The tab shows the template's caption.
   explicit Page(UINT templateId) : templateId_(templateId) {}
   PROPSHEETPAGEA Describe();
+  // The sheet that shows this page: the index of the page it shows, and showing another.
+  int GetSheetActiveIndex() const;
+  bool SetSheetActivePage(int index) const;
 
  private:
   static INT_PTR CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) noexcept;

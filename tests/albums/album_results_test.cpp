@@ -52,6 +52,96 @@ TEST(PickBestAlbum, HighestScoreThenCachedPictureThenHead) {
   EXPECT_EQ(lookups, 0);
 }
 
+struct AlbumSpec {
+  std::string asin;
+  std::string title;
+  std::vector<std::string> tracks;
+};
+
+CAlbumList MakeAlbums(const std::vector<AlbumSpec>& specs) {
+  CAlbumList list;
+  for (const auto& spec : specs) {
+    auto album = std::make_unique<CAlbum>();
+    album->SetAsin(spec.asin);
+    album->SetArtistKey("x");
+    album->SetProductName(spec.title);
+    for (const auto& track : spec.tracks) album->AddTrack(track);
+    // Stale numbers from the previous track must not survive the scoring.
+    album->m_nScore = 7;
+    album->m_nMatchedTrack = 7;
+    list.push_back(std::move(album));
+  }
+  return list;
+}
+
+// The playing track (its title, and the album of its tag) scored against a search's albums,
+// then the album for tags chosen: its ASIN is the album list's mark, each album's matched
+// track the track list's mark.
+TEST(ScoreAlbums, ScoresByNameKeysAndPicksTheAlbumForTags) {
+  struct Case {
+    const char* name;
+    std::string title;
+    std::string tagAlbum;
+    std::vector<AlbumSpec> albums;
+    std::set<std::string> cached;
+    std::vector<int> scores;
+    std::vector<int> matched;
+    std::string best;
+  } cases[] = {
+      {"album and track exactly: 3",
+       "Misery", "Please Please Me",
+       {{"A", "Help!", {"Help!", "Yesterday"}}, {"B", "Please Please Me", {"I Saw Her Standing There", "Misery"}}},
+       {}, {-1, 3}, {-1, 1}, "B"},
+      {"track alone, exactly: 1; album alone, exactly: 1; the earlier wins",
+       "Yesterday", "Rubber Soul",
+       {{"A", "Help!", {"Help!", "Yesterday"}}, {"B", "Rubber Soul", {"Drive My Car"}}},
+       {}, {1, 1}, {1, -1}, "A"},
+      {"remastered suffixes: keys match, lengths do not",
+       "Yesterday", "Help!",
+       {{"A", "Help! (Remastered)", {"Help! (Remastered)", "Yesterday (Remastered 2009)"}},
+        {"B", "Help! [Deluxe]", {"Yesterday"}}},
+       {}, {1, 2}, {1, 0}, "B"},
+      {"a leading \"the\" is no difference of key",
+       "The Night Before", "The Help!",
+       {{"A", "Help!", {"Night Before"}}, {"B", "Other", {"Night Before!"}}},
+       {}, {1, 0}, {0, 0}, "A"},
+      {"an exact track stops the look; a later partial one replaces the index",
+       "Girl", "",
+       {{"A", "Rubber Soul", {"Girl", "Girl (Live)"}}, {"B", "Live", {"Girl (Take 1)", "Girl (Take 2)"}}},
+       {}, {1, 0}, {0, 1}, "A"},
+      {"equal scores: the later one wins only with a cached cover",
+       "Misery", "Please Please Me",
+       {{"A", "Please Please Me", {"Misery"}}, {"B", "Please Please Me", {"Misery"}},
+        {"C", "Please Please Me", {"Misery"}}},
+       {"B"}, {3, 3, 3}, {0, 0, 0}, "B"},
+      {"equal scores, no cover anywhere: the first",
+       "Misery", "Please Please Me",
+       {{"A", "Please Please Me", {"Misery"}}, {"B", "Please Please Me", {"Misery"}}},
+       {}, {3, 3}, {0, 0}, "A"},
+      {"nothing matches: the head of the list",
+       "Venus as a Boy", "Debut",
+       {{"A", "Post", {"Army of Me"}}, {"B", "Homogenic", {"Joga"}}},
+       {"B"}, {-1, -1}, {-1, -1}, "A"},
+  };
+  for (const auto& c : cases) {
+    const CAlbumList list = MakeAlbums(c.albums);
+    ScoreAlbums(&list, c.title, c.tagAlbum);
+    for (size_t i = 0; i < list.size(); ++i) {
+      EXPECT_EQ(list[i]->m_nScore, c.scores[i]) << c.name << ", album " << list[i]->GetAsin();
+      EXPECT_EQ(list[i]->m_nMatchedTrack, c.matched[i]) << c.name << ", album " << list[i]->GetAsin();
+    }
+    const CAlbum* best = PickBestAlbum(&list, [&](const std::string& path) {
+      for (const auto& asin : c.cached) {
+        if (path.find(asin + ".cv") != std::string::npos) return true;
+      }
+      return false;
+    });
+    ASSERT_NE(best, nullptr) << c.name;
+    EXPECT_EQ(best->GetAsin(), c.best) << c.name;
+  }
+  ScoreAlbums(nullptr, "Misery", "Help!");
+}
+
 TEST(AlbumsToAppend, TakesTheNewAlbumsAtTheHeadAndFiltersOtherArtists) {
   CAlbumList list = MakeList({{"N2", 0}, {"N1", 0}, {"OLD", 0}});
   list[0]->SetArtist("The Beatles");

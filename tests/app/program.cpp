@@ -25,7 +25,7 @@ std::string ProgramPath() { return WithBackslashes(CORVANTIS_EXE); }
 Program::Program(const std::string& arguments, const std::string& folder, const std::string& exe) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
-  std::string command = "\"" + exe + "\"";
+  std::string command = "\"" + (exe.empty() ? ProgramPath() : exe) + "\"";
   if (!arguments.empty()) command += " " + arguments;
   if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
                       &process_)) {

@@ -12,8 +12,8 @@ std::string ProgramPath();
 
 class Program {
  public:
-  // `exe`: another copy of the program (whose folder then holds its cache).
-  Program(const std::string& arguments, const std::string& folder, const std::string& exe = ProgramPath());
+  // Runs the program at `exe` (corvantis.exe of the build when empty).
+  Program(const std::string& arguments, const std::string& folder, const std::string& exe = {});
   // Ends the program if it still runs.
   ~Program();
   Program(const Program&) = delete;

@@ -38,11 +38,12 @@ TEST(StandinOptions, ReadsOptionsAndItems) {
   standin::Options options;
   std::string error;
   ASSERT_TRUE(standin::ParseOptions({"--no-editor", "--log", "C:\\log.txt", "list.m3u", "--play", "--track-seconds",
-                                     "90", "song.mp3"},
+                                     "90", "song.mp3", "--names-at-memory-end"},
                                     options, error))
       << error;
   EXPECT_FALSE(options.editor);
   EXPECT_TRUE(options.play);
+  EXPECT_TRUE(options.namesAtMemoryEnd);
   EXPECT_EQ(options.logPath, "C:\\log.txt");
   EXPECT_EQ(options.trackSeconds, 90);
   EXPECT_EQ(options.items, (Lines{"list.m3u", "song.mp3"}));
@@ -51,6 +52,7 @@ TEST(StandinOptions, ReadsOptionsAndItems) {
   ASSERT_TRUE(standin::ParseOptions({}, defaults, error));
   EXPECT_TRUE(defaults.editor);
   EXPECT_FALSE(defaults.play);
+  EXPECT_FALSE(defaults.namesAtMemoryEnd);
   EXPECT_EQ(defaults.logPath, "");
   EXPECT_EQ(defaults.trackSeconds, 240);
 }

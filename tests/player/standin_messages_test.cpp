@@ -54,6 +54,20 @@ TEST_F(StandinMessagesTest, HandsOutTheFileNameInAFullSizedBuffer) {
   EXPECT_EQ(handler_.MainUser(static_cast<std::uintptr_t>(-1), 211, 0), 0);
 }
 
+TEST_F(StandinMessagesTest, CanHandOutNamesThatEndWhereTheAreaEnds) {
+  char area[64];
+  std::memset(area, 'x', sizeof area);
+  handler_.PutNamesAtEndOf(area, sizeof area);
+  const char* answer = reinterpret_cast<const char*>(handler_.MainUser(1, 211, 0));
+  EXPECT_EQ(answer, area + sizeof area - std::strlen("C:\\Music\\b.mp3") - 1);
+  EXPECT_EQ(std::string(answer), "C:\\Music\\b.mp3");
+  // A name longer than the area keeps its head.
+  model_.Load({std::string(100, 'n')});
+  answer = reinterpret_cast<const char*>(handler_.MainUser(0, 211, 0));
+  EXPECT_EQ(answer, area);
+  EXPECT_EQ(std::string(answer), std::string(63, 'n'));
+}
+
 TEST_F(StandinMessagesTest, CarriesOutCommandsAndLogsOnlyThoseOfOtherPrograms) {
   handler_.MainCommand(standin::kPlay, 0, 0);
   EXPECT_EQ(handler_.MainUser(0, 104, 0), 1);

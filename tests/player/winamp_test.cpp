@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "player/select.h"
 #include "player/wmp_player_win.h"
 #include "tests/player/standin_process.h"
@@ -65,6 +67,57 @@ TEST_F(WinampTest, ReadsTheExactPathBytesOutOfThePlayer) {
   EXPECT_EQ(link_.GetPlaylistFile(3), "");
   EXPECT_EQ(player_.TakeLog(), (Lines{"main user 0 124", "main user 0 211", "main user 1 211", "main user 2 211",
                                       "main user 3 211"}));
+}
+
+TEST_F(WinampTest, ReadsANameThatEndsWhereThePlayersReadableMemoryEnds) {
+  ASSERT_TRUE(StartPlayer({"--names-at-memory-end"}));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(link_.GetPlaylistFile(i), kEntries[static_cast<std::size_t>(i)]);
+}
+
+TEST(PlayerAddress, A32BitPlayersAnswerIsItsLow32Bits) {
+  const struct {
+    std::intptr_t answer;
+    bool player32Bit;
+    std::uintptr_t address;
+  } cases[] = {
+      {0x0012F0A0, true, 0x0012F0A0},
+      // Above 2 GB a 32-bit pointer arrives sign-extended.
+      {static_cast<std::intptr_t>(static_cast<std::int32_t>(0x8012F0A0u)), true, 0x8012F0A0u},
+      {static_cast<std::intptr_t>(0x00007FF6A012F0A0LL), false, static_cast<std::uintptr_t>(0x00007FF6A012F0A0LL)},
+      {0, true, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlayerAddress(c.answer, c.player32Bit), c.address) << c.answer;
+}
+
+// Whether the player answers a message within a tenth of a second.
+bool Answers(HWND window) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 100, &result) != 0;
+}
+
+TEST_F(WinampTest, AHungPlayerFailsTheOperationInsteadOfHoldingTheCaller) {
+  ASSERT_TRUE(StartPlayer());
+  link_.SetListPos(2);
+  ASSERT_EQ(link_.GetListPos(), 2);
+  // The player stops answering for four seconds.
+  PostMessageA(player_.mainWindow(), WM_USER, 4, 9900);
+  for (int i = 0; i < 50 && Answers(player_.mainWindow()); ++i) Sleep(20);
+  ASSERT_FALSE(Answers(player_.mainWindow()));
+
+  EXPECT_EQ(link_.GetListPos(), 0) << "a time-out is the operation's failure";
+  EXPECT_FALSE(Answers(player_.mainWindow())) << "the link gave up while the player still hung";
+  // Until it is looked for again, the hung player is not asked at all.
+  EXPECT_EQ(link_.GetPlaylistFile(2), "");
+  EXPECT_EQ(link_.IsPlaying(), 0);
+  EXPECT_EQ(link_.InsertFile("C:\\Music\\new.mp3", 0), 0);
+
+  for (int i = 0; i < 400 && !Answers(player_.mainWindow()); ++i) Sleep(20);
+  ASSERT_EQ(link_.Find(), 1);
+  EXPECT_EQ(link_.GetListPos(), 2);
+  EXPECT_EQ(link_.GetPlaylistFile(2), kEntries[2]);
+  const Lines log = player_.TakeLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "main user 2 211"), 1) << "nothing was sent while it hung";
+  EXPECT_EQ(std::count(log.begin(), log.end(), "editor copydata 106 264 0 C:\\Music\\new.mp3"), 0);
 }
 
 TEST_F(WinampTest, FollowsAndSetsTheListPosition) {

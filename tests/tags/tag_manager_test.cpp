@@ -47,11 +47,14 @@ class RecordingPlayer : public CPlayer {
     Note("IsPlaying");
     return playing_;
   }
-  std::string GetPlaylistFile(std::int32_t) override {
-    Note("GetPlaylistFile");
-    return {};
+  std::string GetPlaylistFile(std::int32_t index) override {
+    Note("GetPlaylistFile " + std::to_string(index));
+    return playlistFile;
   }
-  int Find() override { return static_cast<int>(Note("Find")); }
+  int Find() override {
+    Note("Find");
+    return found;
+  }
   std::intptr_t InsertFile(const std::string&, std::int32_t) override { return Note("InsertFile"); }
   std::intptr_t DeleteIndex(std::int32_t) override { return Note("DeleteIndex"); }
   std::int32_t GetListPos() override {
@@ -62,6 +65,9 @@ class RecordingPlayer : public CPlayer {
   std::int32_t GetListLength() override { return static_cast<std::int32_t>(Note("GetListLength")); }
 
   std::vector<std::string> calls;
+  // What the player plays, and whether it runs.
+  std::string playlistFile;
+  int found = 1;
   std::string bytesAtStop;
   std::string bytesAtUpdate;
 
@@ -121,6 +127,51 @@ TEST_F(TagManagerTest, WithoutAFileThereIsNoProposalTitleOrRepair) {
   EXPECT_EQ(manager_.RepairFile(player), 0);
   EXPECT_TRUE(player.calls.empty());
   EXPECT_STREQ(RepairStatusText(0), "Can't repair the file");
+}
+
+TEST_F(TagManagerTest, RefreshCurrentFollowsTheSelectedPlayersFileAndReportsOnlyChanges) {
+  const std::string first = Mp3("Band - First.mp3", {TextFrame("TIT2", "First")});
+  const std::string second = Mp3("Band - Other.mp3", {TextFrame("TIT2", "Other")});
+  RecordingPlayer winamp(2, 1, 0), mediaPlayer(0, 1, 0);
+  CPlayer* active = &mediaPlayer;
+  winamp.playlistFile = first;
+
+  EXPECT_EQ(manager_.RefreshCurrent(winamp, mediaPlayer, active, &album_), 1);
+  EXPECT_EQ(active, &winamp);
+  EXPECT_EQ(manager_.GetFile().GetPath(), first);
+  EXPECT_EQ(manager_.GetProposal().Get(TagText::kAlbum), "Album Title");
+  EXPECT_EQ(winamp.calls, (std::vector<std::string>{"Find", "GetListPos", "GetPlaylistFile 2"}));
+  EXPECT_TRUE(mediaPlayer.calls.empty());
+
+  // The same file again: nothing reloaded, the proposal left as it was.
+  EXPECT_EQ(manager_.RefreshCurrent(winamp, mediaPlayer, active, nullptr), 0);
+  EXPECT_EQ(manager_.GetProposal().Get(TagText::kAlbum), "Album Title");
+
+  // No Winamp-interface player: the media-player link is followed, with no album.
+  winamp.found = 0;
+  mediaPlayer.playlistFile = second;
+  EXPECT_EQ(manager_.RefreshCurrent(winamp, mediaPlayer, active, nullptr), 1);
+  EXPECT_EQ(active, &mediaPlayer);
+  EXPECT_EQ(manager_.GetFile().GetPath(), second);
+  EXPECT_EQ(manager_.GetProposal().Get(TagText::kAlbum), "");
+  EXPECT_EQ(manager_.GetProposal().Get(TagText::kTitle), "Other");
+
+  // Neither: the media-player link is told to stop, and the page empties once.
+  mediaPlayer.found = 0;
+  mediaPlayer.calls.clear();
+  EXPECT_EQ(manager_.RefreshCurrent(winamp, mediaPlayer, active, nullptr), 1);
+  EXPECT_EQ(active, &winamp);
+  EXPECT_EQ(mediaPlayer.calls, (std::vector<std::string>{"Find", "Stop"}));
+  EXPECT_FALSE(manager_.GetFile().IsLoaded());
+  EXPECT_EQ(Texts(manager_.GetProposal()), std::vector<std::string>(kTagTextCount));
+  EXPECT_EQ(manager_.RefreshCurrent(winamp, mediaPlayer, active, nullptr), 0);
+
+  // An entry whose file is missing is not kept.
+  winamp.found = 1;
+  winamp.playlistFile = dir_.File("gone.mp3");
+  EXPECT_EQ(manager_.RefreshCurrent(winamp, mediaPlayer, active, nullptr), 1);
+  EXPECT_FALSE(manager_.GetFile().IsLoaded());
+  EXPECT_EQ(manager_.GetFile().GetPath(), "");
 }
 
 TEST_F(TagManagerTest, TheAlbumAndThePreferencesWinOverTheFileWhenExistingTagsMayChange) {

@@ -71,6 +71,17 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
     std::fflush(log.get());
   });
 
+  if (options.namesAtMemoryEnd) {
+    // Two pages, the second unreadable: a name handed out ends on the last readable byte.
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const std::size_t page = system.dwPageSize;
+    char* area = static_cast<char*>(VirtualAlloc(nullptr, 2 * page, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    DWORD previous = 0;
+    if (!area || !VirtualProtect(area + page, page, PAGE_NOACCESS, &previous)) return Fail("cannot set up the names");
+    handler.PutNamesAtEndOf(area, page);
+  }
+
   standin::PlayerWindow player(model, handler);
   standin::PlaylistWindow playlist(model, handler, player);
   if (!player.Create()) return Fail("cannot create the player window");

@@ -89,6 +89,13 @@ std::intptr_t MessageHandler::MainUser(std::uintptr_t argument, std::intptr_t co
 std::intptr_t MessageHandler::FileNameAnswer(std::intptr_t index) {
   if (index < 0 || index >= model_.length()) return 0;
   const std::string& path = model_.entries()[static_cast<std::size_t>(index)];
+  if (nameArea_) {
+    const std::size_t length = std::min(path.size(), nameAreaBytes_ - 1);
+    char* name = nameArea_ + nameAreaBytes_ - length - 1;
+    std::memcpy(name, path.data(), length);
+    name[length] = '\0';
+    return reinterpret_cast<std::intptr_t>(name);
+  }
   std::memset(fileName_, 0, sizeof fileName_);
   std::memcpy(fileName_, path.data(), std::min(path.size(), sizeof fileName_ - 1));
   return reinterpret_cast<std::intptr_t>(fileName_);

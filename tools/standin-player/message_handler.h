@@ -23,6 +23,10 @@ enum Command : std::uintptr_t {
 // The size of the answer buffer whose address the player hands out for a file name.
 inline constexpr std::size_t kFileNameAnswerBytes = 2048;
 
+// Stand-in only: the main window's user message with this code and a number of seconds as
+// its argument makes the player stop answering for that long, as a hung player does.
+inline constexpr std::intptr_t kHangCode = 9900;
+
 class MessageHandler {
  public:
   using Log = std::function<void(const std::string& line)>;
@@ -40,6 +44,12 @@ class MessageHandler {
   std::intptr_t EditorUser(std::uintptr_t code, std::intptr_t argument, std::int64_t now);
   // "editor copydata <kind> <size>", followed by " <index> <name>" for an inserted file.
   std::intptr_t EditorCopyData(std::uintptr_t kind, std::string_view data, std::int64_t now);
+  // From now on names are handed out at the end of this area, their NUL its last byte: with
+  // unreadable memory after it, a reader that wants more than the name gets nothing.
+  void PutNamesAtEndOf(char* area, std::size_t size) {
+    nameArea_ = area;
+    nameAreaBytes_ = size;
+  }
 
  private:
   std::intptr_t FileNameAnswer(std::intptr_t index);
@@ -48,6 +58,8 @@ class MessageHandler {
   Log log_;
   // Other programs read the name out of this buffer, so it always holds the full size.
   char fileName_[kFileNameAnswerBytes] = {};
+  char* nameArea_ = nullptr;
+  std::size_t nameAreaBytes_ = 0;
 };
 
 }  // namespace standin

@@ -22,6 +22,8 @@ bool ParseOptions(const std::vector<std::string>& arguments, Options& options, s
       options.editor = false;
     } else if (argument == "--play") {
       options.play = true;
+    } else if (argument == "--names-at-memory-end") {
+      options.namesAtMemoryEnd = true;
     } else if (argument == "--log" || argument == "--track-seconds") {
       if (i + 1 == arguments.size()) {
         error = argument + " needs a value";

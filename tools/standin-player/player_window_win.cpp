@@ -76,6 +76,7 @@ LRESULT PlayerWindow::OnMessage(UINT message, WPARAM wp, LPARAM lp) {
       return OnCommand(wp, lp);
     case WM_USER: {
       const LRESULT result = handler_.MainUser(wp, lp, Now());
+      if (lp == kHangCode) Sleep(static_cast<DWORD>(wp) * 1000);
       Refresh();
       return result;
     }

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "albums/playlist_scan.h"
+#include "catalogue/album.h"
+#include "tests/support/playlist_player.h"
+
+namespace {
+
+using testing_support::PlaylistPlayer;
+
+TEST(PlaylistScanWindow, AtMostThirtyEntriesAroundThePlayingOne) {
+  struct Case {
+    std::int32_t position, length, first, end;
+  };
+  for (const Case& c : {
+           Case{3, 12, 0, 12},
+           Case{50, 100, 35, 65},
+           Case{5, 100, 0, 30},
+           Case{90, 100, 75, 100},
+           Case{0, 0, 0, 0},
+           Case{29, 30, 0, 30},
+           Case{15, 31, 0, 30},
+           Case{16, 31, 1, 31},
+           Case{30, 31, 15, 31},
+           Case{-1, 100, 0, 30},
+       }) {
+    const ScanWindow window = PlaylistScanWindow(c.position, c.length);
+    EXPECT_EQ(window.first, c.first) << c.position << " of " << c.length;
+    EXPECT_EQ(window.end, c.end) << c.position << " of " << c.length;
+  }
+}
+
+// The ID3 Manager page as the scan sees it: each entry's title is looked up by its path.
+class ScanPage : public IScanPage {
+ public:
+  explicit ScanPage(PlaylistPlayer& player) : player_(player) {}
+  int SelectPlayer() override { return player_.Find(); }
+  CPlayer& ActivePlayer() override { return player_; }
+  int RefreshCurrent(const CAlbum* album) override {
+    player_.Mark(album ? "refresh with album" : "refresh");
+    autoSearchSeen.push_back(*autoSearch);
+    shown = player_.GetPlaylistFile(player_.GetListPos());
+    return 1;
+  }
+  std::string GetCurrentTitle() const override {
+    const auto title = titles.find(shown);
+    return title == titles.end() ? std::string() : title->second;
+  }
+
+  std::map<std::string, std::string> titles;
+  std::string shown;
+  const std::int32_t* autoSearch = nullptr;
+  std::vector<std::int32_t> autoSearchSeen;
+
+ private:
+  PlaylistPlayer& player_;
+};
+
+class PlaylistScanTest : public ::testing::Test {
+ protected:
+  PlaylistScanTest() : page_(player_) {
+    for (int i = 0; i < 100; ++i) player_.entries.push_back("entry" + std::to_string(i) + ".mp3");
+    for (const char* track : {"Yesterday", "Another Brick in the Wall, Part 1", "Another Brick in the Wall, Part 2",
+                              "Help!", "Theme"}) {
+      album_.AddTrack(track);
+    }
+    page_.autoSearch = &autoSearch_;
+  }
+  std::vector<std::string> SetListPosCalls() const {
+    std::vector<std::string> calls;
+    for (const std::string& call : player_.Steering()) {
+      if (call.rfind("SetListPos", 0) == 0) calls.push_back(call);
+    }
+    return calls;
+  }
+
+  PlaylistPlayer player_;
+  ScanPage page_;
+  CAlbum album_;
+  std::int32_t autoSearch_ = 1;
+};
+
+TEST_F(PlaylistScanTest, MarksTracksByNameKeyWithinTheWindowAndPutsEverythingBack) {
+  player_.position = 50;
+  page_.titles = {{"entry40.mp3", "Yesterday (Remastered 2009)"},
+                  {"entry64.mp3", "Another Brick in the Wall, Part 1"},
+                  {"entry34.mp3", "Help!"},  // one before the window
+                  {"entry65.mp3", "Help!"},  // one after it
+                  {"entry36.mp3", "the me"}};
+  const std::vector<bool> marks = ScanPlaylist(page_, &album_, autoSearch_);
+  EXPECT_EQ(marks, (std::vector<bool>{true, true, true, false, true}));
+  std::vector<std::string> expected;
+  for (int i = 35; i < 65; ++i) expected.push_back("SetListPos " + std::to_string(i));
+  expected.push_back("SetListPos 50");
+  EXPECT_EQ(SetListPosCalls(), expected);
+  EXPECT_EQ(player_.Steering().back(), "refresh with album");
+  EXPECT_EQ(player_.position, 50);
+  EXPECT_EQ(page_.shown, "entry50.mp3");
+  std::vector<std::int32_t> autoSearchSeen(30, 0);
+  autoSearchSeen.push_back(1);
+  EXPECT_EQ(page_.autoSearchSeen, autoSearchSeen);
+  EXPECT_EQ(autoSearch_, 1);
+}
+
+TEST_F(PlaylistScanTest, ASmallPlaylistIsScannedWholeAndAnEmptyTitleMatchesNothing) {
+  player_.entries.resize(12);
+  player_.position = 11;
+  autoSearch_ = 0;
+  page_.titles = {{"entry0.mp3", "HELP"}};
+  EXPECT_EQ(ScanPlaylist(page_, &album_, autoSearch_), (std::vector<bool>{false, false, false, true, false}));
+  EXPECT_EQ(SetListPosCalls().size(), 13u);
+  EXPECT_EQ(autoSearch_, 0);
+}
+
+TEST_F(PlaylistScanTest, NothingHappensWithoutAnAlbumAPlayerOrTracks) {
+  EXPECT_TRUE(ScanPlaylist(page_, nullptr, autoSearch_).empty());
+  EXPECT_TRUE(player_.log.empty());
+  CAlbum empty;
+  EXPECT_TRUE(ScanPlaylist(page_, &empty, autoSearch_).empty());
+  player_.present = false;
+  EXPECT_TRUE(ScanPlaylist(page_, &album_, autoSearch_).empty());
+  EXPECT_TRUE(player_.Steering().empty());
+}
+
+}  // namespace

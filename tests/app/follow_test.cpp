@@ -1,0 +1,441 @@
+// The program's main job end to end: corvantis.exe (a private copy, with the cache beside it)
+// follows the stand-in player, searches the stand-in catalogue server for the playing artist,
+// chooses the album for tags and writes the proposal into the playing file.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "prefs/preferences.h"
+#include "tags/tag_file.h"
+#include "tests/app/program.h"
+#include "tests/app/search_server.h"
+#include "tests/player/standin_process.h"
+#include "tests/support/test_support.h"
+#include "tests/tags/mp3_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFileBytes;
+using testing_support::WriteFileBytes;
+using Lines = std::vector<std::string>;
+
+constexpr char kReady[] = "Corvantis - Ready";
+
+// Albums page
+constexpr int kAlbumsSearchBox = 1000;
+constexpr int kAlbumsStatus = 1001;
+constexpr int kAlbumsSearch = 1005;
+constexpr int kAlbumsList = 1003;
+constexpr int kAlbumsGenre = 1004;
+constexpr int kAlbumsUseForTags = 1013;
+// ID3 Manager page
+constexpr int kPath = 1000;
+constexpr int kTagTitle = 1006;
+constexpr int kTagArtist = 1004;
+constexpr int kTagAlbum = 1014;
+constexpr int kNewTrack = 1002;
+constexpr int kNewTitle = 1019;
+constexpr int kNewArtist = 1020;
+constexpr int kNewAlbum = 1021;
+constexpr int kNewYear = 1022;
+constexpr int kNewGenre = 1023;
+constexpr int kId3Status = 1009;
+constexpr int kNext = 1011;
+constexpr int kRepair = 1013;
+constexpr int kRename = 1010;
+constexpr int kRepairAll = 5685;
+constexpr int kRenameAll = 5686;
+constexpr int kAllIds[] = {1000, 1001, 1002, 1004, 1006, 1007, 1008, 1014, 1015, 1016, 1017, 1018,
+                           1019, 1020, 1021, 1022, 1023, 1024, 1025, 1026, 1027};
+
+// Catalogue requests the server has seen that contain the text.
+size_t Requests(const std::string& containing) {
+  std::istringstream log(ReadFileBytes(std::string(SEARCH_SERVER_STATE) + "/requests.log"));
+  size_t count = 0;
+  for (std::string line; std::getline(log, line);) {
+    const std::string request = line.substr(0, line.find('\t'));
+    if (request.find("/onca/xml3") != std::string::npos && request.find(containing) != std::string::npos) ++count;
+  }
+  return count;
+}
+
+std::string Text(HWND window) {
+  char text[1024] = "";
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+// Edit controls of another process give their text only to WM_GETTEXT.
+std::string Field(HWND page, int id) {
+  char text[1024] = "";
+  GetDlgItemTextA(page, id, text, sizeof text);
+  return text;
+}
+
+// Waits up to 20 s for the condition.
+bool Eventually(const std::function<bool()>& condition) {
+  for (int i = 0; i < 2000; ++i) {
+    if (condition()) return true;
+    Sleep(10);
+  }
+  return condition();
+}
+
+// Whether the window's thread answers within a tenth of a second.
+bool Answers(HWND window) {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 100, &result) != 0;
+}
+
+class FollowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Control("/_control/reset");
+    fs::copy_file(fs::path(ProgramPath()), dir_.path() / "corvantis.exe");
+    std::ofstream(dir_.path() / "corvantis.ini") << "catalogue_host_us = 127.0.0.1:" << ServerPort() << "\n";
+    fs::create_directories(dir_.path() / "music");
+    misery_ = Mp3("The Beatles - Misery.mp3", "Misery", "The Beatles", "Please Please Me");
+    yesterday_ = Mp3("The Beatles - Yesterday.mp3", "Yesterday", "The Beatles", "Help!");
+    lucifer_ = Mp3("Pink Floyd - Lucifer Sam.mp3", "Lucifer Sam", "Pink Floyd", "The Piper at the Gates of Dawn");
+  }
+
+  // A small MP3 with an ID3v1 tag, in the test's music folder; its path.
+  std::string Mp3(const std::string& name, const std::string& title, const std::string& artist,
+                  const std::string& album) {
+    const std::string path = (dir_.path() / "music" / name).string();
+    WriteFileBytes(path, tagtest::SilentAudio(20) + tagtest::V1Tag(title, artist, album, "", "", 0, 255));
+    return path;
+  }
+
+  void StartPlayer(const std::vector<std::string>& options = {"--play"}) {
+    std::vector<std::string> arguments = options;
+    arguments.push_back(player_.WritePlaylist("list.m3u", {misery_, yesterday_, lucifer_}));
+    ASSERT_TRUE(player_.Start(arguments));
+  }
+
+  void StartProgram() {
+    program_ = std::make_unique<Program>("", dir_.path().string(), (dir_.path() / "corvantis.exe").string());
+    ASSERT_TRUE(program_->started());
+    main_ = program_->WaitForWindow("#32770", kReady, 20000);
+    ASSERT_NE(main_, nullptr);
+    for (HWND page : ChildrenOfClass(main_, "#32770")) {
+      if (Text(page) == "Albums") albums_ = page;
+      if (Text(page) == "ID3 Manager") id3_ = page;
+    }
+    ASSERT_NE(albums_, nullptr);
+    ASSERT_NE(id3_, nullptr);
+  }
+  // The page writes its fields when it paints, so it has to be in sight.
+  void ShowPage(int index) { SendMessageA(main_, PSM_SETCURSEL, static_cast<WPARAM>(index), 0); }
+
+  void Click(HWND page, int id) {
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
+  }
+  bool Searching() const { return Field(albums_, kAlbumsSearch) == "Stop"; }
+  // Waits until the page shows the file and the search it started, if any, has ended.
+  void WaitForTrack(const std::string& path) {
+    ASSERT_TRUE(Eventually([&] { return Field(id3_, kPath) == path; })) << Field(id3_, kPath);
+    ASSERT_TRUE(Eventually([&] { return !Searching() && Text(main_) == kReady; }));
+  }
+  int AlbumRows() const {
+    return static_cast<int>(SendMessageA(GetDlgItem(albums_, kAlbumsList), LVM_GETITEMCOUNT, 0, 0));
+  }
+  std::string AlbumRowTitle(int row) const {
+    // The list belongs to another process: the text travels through a buffer there.
+    return ListViewText(GetDlgItem(albums_, kAlbumsList), row, 0);
+  }
+  static std::string ListViewText(HWND list, int row, int column);
+
+  testing_support::TempDir dir_;
+  std::string misery_, yesterday_, lucifer_;
+  StandinProcess player_;
+  std::unique_ptr<Program> program_;
+  HWND main_ = nullptr;
+  HWND albums_ = nullptr;
+  HWND id3_ = nullptr;
+};
+
+std::string FollowTest::ListViewText(HWND list, int row, int column) {
+  DWORD processId = 0;
+  GetWindowThreadProcessId(list, &processId);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+  if (!process) return {};
+  constexpr SIZE_T kText = 256;
+  auto* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(LVITEMA) + kText, MEM_COMMIT, PAGE_READWRITE));
+  LVITEMA item{};
+  item.iSubItem = column;
+  item.pszText = remote + sizeof(LVITEMA);
+  item.cchTextMax = kText;
+  WriteProcessMemory(process, remote, &item, sizeof item, nullptr);
+  SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote));
+  char text[kText] = "";
+  ReadProcessMemory(process, remote + sizeof(LVITEMA), text, kText - 1, nullptr);
+  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return text;
+}
+
+TEST_F(FollowTest, FollowsThePlayingTrackChoosesItsAlbumAndRepairsItsTags) {
+  ASSERT_NO_FATAL_FAILURE(StartPlayer());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+
+  // The playing file, its tags and a proposal; the search for its artist starts by itself.
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(misery_));
+  EXPECT_EQ(Field(id3_, kTagTitle), "Misery");
+  EXPECT_EQ(Field(id3_, kTagArtist), "The Beatles");
+  EXPECT_EQ(Field(id3_, kTagAlbum), "Please Please Me");
+  EXPECT_EQ(Requests("ArtistSearch=%20beatles&page=1"), 1u);
+  const size_t searches = Requests("");
+
+  // Album and track match exactly: that album is current, marked as the best (first after
+  // the sort by score) and the album for tags.
+  EXPECT_EQ(Field(albums_, kAlbumsStatus), "The Beatles - Please Please Me");
+  ASSERT_GT(AlbumRows(), 1);
+  EXPECT_EQ(AlbumRowTitle(0), "Please Please Me");
+  EXPECT_EQ(Field(id3_, kNewTrack), "2");
+  EXPECT_EQ(Field(id3_, kNewTitle), "Misery");
+  EXPECT_EQ(Field(id3_, kNewArtist), "The Beatles");
+  EXPECT_EQ(Field(id3_, kNewAlbum), "Please Please Me");
+  EXPECT_EQ(Field(id3_, kNewYear), "1963");
+  const std::string genre = Field(albums_, kAlbumsGenre).substr(std::string("Genre: ").size());
+  EXPECT_FALSE(genre.empty());
+  EXPECT_EQ(Field(id3_, kNewGenre), genre);
+
+  // Repair writes the proposal while the player lets go of the file.
+  const std::string before = ReadFileBytes(misery_);
+  player_.TakeLog();
+  Click(id3_, kRepair);
+  EXPECT_EQ(Field(id3_, kId3Status), "Tag changed");
+  const std::string after = ReadFileBytes(misery_);
+  EXPECT_EQ(tagtest::AudioStream(after), tagtest::AudioStream(before));
+  CTagFile written;
+  written.LoadFile(misery_);
+  EXPECT_EQ(written.GetInfo().Get(TagText::kAlbum), "Please Please Me");
+  EXPECT_EQ(written.GetInfo().Get(TagText::kYear), "1963");
+  EXPECT_EQ(written.GetInfo().Get(TagText::kTrackNumber).substr(0, 1), "2");
+  EXPECT_EQ(written.GetInfo().Get(TagText::kGenre), genre);
+  const Lines log = player_.TakeLog();
+  const auto at = [&](const std::string& line) { return std::find(log.begin(), log.end(), line) - log.begin(); };
+  const auto stop = at("main command 40047 0"), update = at("main user 0 243"), play = at("main command 40045 0");
+  EXPECT_LT(stop, update);
+  EXPECT_LT(update, play);
+  EXPECT_LT(play, static_cast<long>(log.size())) << "the player plays again";
+
+  // Another track by the same artist: scored again, no catalogue request.
+  Click(id3_, kNext);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(yesterday_));
+  ASSERT_TRUE(Eventually([&] { return Field(albums_, kAlbumsStatus) == "The Beatles - Help!"; }))
+      << Field(albums_, kAlbumsStatus);
+  EXPECT_EQ(AlbumRowTitle(0), "Help!");
+  EXPECT_EQ(Field(id3_, kNewAlbum), "Help!");
+  EXPECT_EQ(Field(id3_, kNewTrack), "13");
+  EXPECT_EQ(Requests(""), searches);
+
+  // Another artist: a new search.
+  Click(id3_, kNext);
+  ASSERT_TRUE(Eventually([&] { return Requests("ArtistSearch=pink%20floyd&page=1") == 1; }));
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(lucifer_));
+  EXPECT_EQ(Field(albums_, kAlbumsStatus), "Pink Floyd - The Piper at the Gates of Dawn");
+  EXPECT_EQ(Field(id3_, kNewAlbum), "The Piper at the Gates of Dawn");
+}
+
+TEST_F(FollowTest, WithoutAPlayerEveryFieldIsEmpty) {
+  ASSERT_NO_FATAL_FAILURE(StartPlayer());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(misery_));
+  // The player goes away: the next poll empties the page.
+  PostMessageA(player_.mainWindow(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(Eventually([&] { return Field(id3_, kPath).empty(); }));
+  ASSERT_TRUE(Eventually([&] { return Field(id3_, kNewTitle).empty(); }));
+  for (int id : kAllIds) EXPECT_EQ(Field(id3_, id), "") << id;
+}
+
+TEST_F(FollowTest, WithAutoSearchOffNextMovesThePlayerAndThePageStays) {
+  const std::string file = (dir_.path() / kPreferenceFileName).string();
+  CPreferences prefs(file);
+  prefs.m_bAutoSearch = 0;
+  ASSERT_TRUE(prefs.SavePreferences(file));
+  ASSERT_NO_FATAL_FAILURE(StartPlayer());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+  player_.TakeLog();
+  Click(id3_, kNext);
+  Click(id3_, kNext);
+  // Three polls' time: none of them looks at the player.
+  Sleep(3000);
+  EXPECT_EQ(player_.TakeLog(), (Lines{"main command 40048 0", "main command 40048 0"}));
+  EXPECT_EQ(Field(id3_, kPath), "");
+  EXPECT_EQ(Requests(""), 0u);
+}
+
+TEST_F(FollowTest, AHungPlayerLeavesTheProgramResponsive) {
+  ASSERT_NO_FATAL_FAILURE(StartPlayer());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(misery_));
+  ShowPage(0);
+  // The player stops answering for 15 seconds, while the program goes on polling it.
+  PostMessageA(player_.mainWindow(), WM_USER, 15, 9900);
+  ASSERT_TRUE(Eventually([&] { return !Answers(player_.mainWindow()); }));
+  Sleep(2500);
+  // Typed and posted input still reaches the program while the player hangs: "Use for tags"
+  // turns to the ID3 Manager page, and the search box takes text.
+  const HWND tabs = reinterpret_cast<HWND>(SendMessageA(main_, PSM_GETTABCONTROL, 0, 0));
+  ASSERT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 0);
+  PostMessageA(albums_, WM_COMMAND, MAKEWPARAM(kAlbumsUseForTags, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(albums_, kAlbumsUseForTags)));
+  EXPECT_TRUE(Eventually([&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == 3; }));
+  SetDlgItemTextA(albums_, kAlbumsSearchBox, "still here");
+  EXPECT_EQ(Field(albums_, kAlbumsSearchBox), "still here");
+  EXPECT_FALSE(Answers(player_.mainWindow())) << "the player hung throughout";
+  // Once it answers again it is followed again.
+  ASSERT_TRUE(Eventually([&] { return Answers(player_.mainWindow()); }));
+  EXPECT_TRUE(Eventually([&] { return Field(id3_, kPath) == misery_; })) << Field(id3_, kPath);
+}
+
+// Renaming and the whole-playlist runs, against the stand-in player on real files.
+class PlaylistRunTest : public FollowTest {
+ protected:
+  void SavePreferences(const std::function<void(CPreferences&)>& change) {
+    const std::string file = (dir_.path() / kPreferenceFileName).string();
+    CPreferences prefs(file);
+    change(prefs);
+    ASSERT_TRUE(prefs.SavePreferences(file));
+  }
+  // The program's message box once it shows, with its text; Yes or No ends it.
+  void Answer(const std::string& question, int button) {
+    const HWND box = program_->WaitForWindow("#32770", "Corvantis", 20000);
+    ASSERT_NE(box, nullptr);
+    const std::vector<std::string> texts = StaticTexts(box);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), question), texts.end()) << question;
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+  }
+  // What the player says of itself: its entry, whether it plays, how far into the track.
+  LRESULT Ask(LPARAM code) const { return SendMessageA(player_.mainWindow(), WM_USER, 0, code); }
+  static long IndexOf(const Lines& log, const std::string& line) {
+    return static_cast<long>(std::find(log.begin(), log.end(), line) - log.begin());
+  }
+};
+
+TEST_F(PlaylistRunTest, RenameKeepsTheEntryAtItsIndexAndThePlayerPlaying) {
+  SavePreferences([](CPreferences& prefs) { prefs.m_strFileNameFormat = "TITLE (ARTIST)"; });
+  ASSERT_NO_FATAL_FAILURE(StartPlayer());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+  Click(id3_, kNext);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(yesterday_));
+  const std::string bytes = ReadFileBytes(yesterday_);
+  player_.TakeLog();
+  Click(id3_, kRename);
+  EXPECT_EQ(Field(id3_, kId3Status), "File renamed");
+  const std::string renamed = (dir_.path() / "music" / "Yesterday (The Beatles).mp3").string();
+  EXPECT_FALSE(fs::exists(yesterday_));
+  EXPECT_EQ(ReadFileBytes(renamed), bytes);
+  EXPECT_EQ(Field(id3_, kPath), renamed);
+  const Lines log = player_.TakeLog();
+  const long remove = IndexOf(log, "editor user 104 1");
+  const long insert = IndexOf(log, "editor copydata 106 264 1 " + renamed);
+  const long select = IndexOf(log, "main user 1 121");
+  const long play = IndexOf(log, "main command 40045 0");
+  EXPECT_LT(IndexOf(log, "main command 40047 0"), remove);
+  EXPECT_LT(remove, insert);
+  EXPECT_LT(insert, select);
+  EXPECT_LT(select, play);
+  EXPECT_LT(play, static_cast<long>(log.size()));
+  EXPECT_EQ(Ask(125), 1) << "the entry keeps its index";
+  EXPECT_EQ(Ask(124), 3);
+  EXPECT_EQ(Ask(104), 1) << "the player plays on";
+
+  // The same name again: nothing to do, and still a success.
+  Click(id3_, kRename);
+  EXPECT_EQ(Field(id3_, kId3Status), "File renamed");
+  EXPECT_EQ(ReadFileBytes(renamed), bytes);
+}
+
+TEST_F(PlaylistRunTest, ARepairRunRepairsEveryFileFromTheCacheSkipsAMissingOneAndPutsThePlayerBack) {
+  ASSERT_NO_FATAL_FAILURE(StartPlayer());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+  Click(id3_, kNext);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(yesterday_));
+  std::map<std::string, std::string> before;
+  for (const std::string& file : {misery_, yesterday_, lucifer_}) before[file] = ReadFileBytes(file);
+
+  // No: nothing changes.
+  player_.TakeLog();
+  PostMessageA(id3_, WM_COMMAND, kRepairAll, 0);
+  ASSERT_NO_FATAL_FAILURE(Answer("Once the process is started it cannot be stopped. \nArtists you haven't looked "
+                                 "with Corvantis won't be repaired. \nDo you want to continue?",
+                                 IDNO));
+  ASSERT_TRUE(Eventually([&] { return Answers(id3_) && !program_->HasWindow("Corvantis"); }));
+  for (const std::string& line : player_.TakeLog()) {
+    EXPECT_NE(line, "main command 40047 0") << "the player was stopped";
+    EXPECT_EQ(line.find(" 121"), std::string::npos) << line;
+  }
+  for (const auto& [file, bytes] : before) EXPECT_EQ(ReadFileBytes(file), bytes) << file;
+
+  // Yes, with the third file gone: the first two are repaired, the third is skipped.
+  fs::remove(lucifer_);
+  const size_t requests = Requests("");
+  const LRESULT time = Ask(105);
+  PostMessageA(id3_, WM_COMMAND, kRepairAll, 0);
+  ASSERT_NO_FATAL_FAILURE(Answer("Once the process is started it cannot be stopped. \nArtists you haven't looked "
+                                 "with Corvantis won't be repaired. \nDo you want to continue?",
+                                 IDYES));
+  ASSERT_TRUE(Eventually([&] { return Field(id3_, kId3Status) == "Playlist repaired"; })) << Field(id3_, kId3Status);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(yesterday_));
+  const Lines log = player_.TakeLog();
+  for (const char* entry : {"main user 0 121", "main user 1 121", "main user 2 121"}) {
+    EXPECT_LT(IndexOf(log, entry), static_cast<long>(log.size())) << entry;
+  }
+  EXPECT_EQ(Requests(""), requests) << "the run only reads the cache";
+  for (const std::string& file : {misery_, yesterday_}) {
+    CTagFile written;
+    written.LoadFile(file);
+    EXPECT_EQ(written.GetInfo().Get(TagText::kEncoder), "Corvantis") << file;
+    EXPECT_EQ(tagtest::AudioStream(ReadFileBytes(file)), tagtest::AudioStream(before[file])) << file;
+  }
+  EXPECT_FALSE(fs::exists(lucifer_));
+  EXPECT_TRUE(Eventually([&] { return Ask(104) == 1; })) << "the player plays again";
+  EXPECT_EQ(Ask(125), 1) << "on its entry";
+  EXPECT_GE(Ask(105), time) << "from where it was";
+}
+
+TEST_F(PlaylistRunTest, ARenameRunRenamesEveryEntryAndThePlaylistPointsAtTheNewNames) {
+  SavePreferences([](CPreferences& prefs) { prefs.m_strFileNameFormat = "ALBUM - TITLE"; });
+  ASSERT_NO_FATAL_FAILURE(StartPlayer());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(misery_));
+  player_.TakeLog();
+  PostMessageA(id3_, WM_COMMAND, kRenameAll, 0);
+  ASSERT_NO_FATAL_FAILURE(
+      Answer("Once the process is started it cannot be stopped. \nDo you want to continue?", IDYES));
+  ASSERT_TRUE(Eventually([&] { return Field(id3_, kId3Status) == "Playlist renamed"; })) << Field(id3_, kId3Status);
+  const fs::path music = dir_.path() / "music";
+  const Lines log = player_.TakeLog();
+  int index = 0;
+  for (const char* name : {"Please Please Me - Misery.mp3", "Help! - Yesterday.mp3",
+                           "The Piper at the Gates of Dawn - Lucifer Sam.mp3"}) {
+    const std::string path = (music / name).string();
+    EXPECT_TRUE(fs::exists(path)) << name;
+    const std::string at = " " + std::to_string(index++);
+    EXPECT_LT(IndexOf(log, "editor user 104" + at), IndexOf(log, "editor copydata 106 264" + at + " " + path)) << name;
+  }
+  EXPECT_EQ(tagtest::FolderEntries(music.string()).size(), 3u);
+  // The status is written before the player is put back.
+  EXPECT_TRUE(Eventually([&] { return Ask(104) == 1; })) << "the player plays again";
+  EXPECT_EQ(Ask(125), 0);
+}
+}  // namespace
