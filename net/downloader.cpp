@@ -29,6 +29,7 @@ CDownloader::~CDownloader() {
     m_bAbort = true;
     newest = std::move(m_worker);
   }
+  m_pSession->Cancel();
   if (newest.joinable()) newest.join();
   for (Request& request : m_listRequests) CloseOutputFile(request.file, request.path, false);
   m_listRequests.clear();
@@ -52,6 +53,16 @@ bool CDownloader::AddRequest(const std::string& url, const std::string& filePath
   if (m_bRequestSent) ++at;
   m_listRequests.insert(at, Request{m_nNextId++, std::move(target), m_nKind == kDownloadPictures, filePath, file});
   return true;
+}
+
+void CDownloader::SetAbort(bool abort) {
+  // The flag first: a worker that registers its request after the cancel still sees it.
+  m_bAbort = abort;
+  if (abort) {
+    m_pSession->Cancel();
+  } else {
+    m_pSession->Resume();
+  }
 }
 
 bool CDownloader::Start() {
@@ -136,6 +147,7 @@ void CDownloader::Serve() {
 }
 
 bool CDownloader::Transfer(Request& request) {
+  const auto deadline = std::chrono::steady_clock::now() + m_transferLimit;
   const std::unique_ptr<net::IHttpAnswer> answer = m_pSession->Send(request.target, request.post);
   if (!answer) return false;
   if (answer->Status() == 401) {
@@ -149,6 +161,7 @@ bool CDownloader::Transfer(Request& request) {
     if (got < 0 || std::fwrite(block, 1, static_cast<size_t>(got), request.file) != static_cast<size_t>(got)) {
       return false;
     }
+    if (std::chrono::steady_clock::now() > deadline) return false;
   }
   return false;
 }
