@@ -46,6 +46,7 @@ const wnd::MessageMap* CAllTabs::GetMessageMap() const {
       wnd::OnMessage<&CAllTabs::OnSysCommand>(WM_SYSCOMMAND),
       wnd::OnMessage<&CAllTabs::OnWindowPosChanged>(WM_WINDOWPOSCHANGED),
       wnd::OnMessage<&CAllTabs::OnHelp>(WM_HELP),
+      wnd::OnMessage<&CAllTabs::OnTaskbarCreated>(TaskbarCreatedMessage()),
       wnd::OnCommand<&CAllTabs::OnShowMain>(ID_SHOW_MAIN, 0),
       wnd::OnCommand<&CAllTabs::OnShowMini>(ID_SHOW_MINI, 0),
   });
@@ -154,8 +155,18 @@ LRESULT CAllTabs::OnDestroy(WPARAM, LPARAM) {
   return result;
 }
 
+LRESULT CAllTabs::OnTaskbarCreated(WPARAM, LPARAM) {
+  if (m_pTrayIcon) m_pTrayIcon->Restore();
+  return 0;
+}
+
 LRESULT CAllTabs::OnSysCommand(WPARAM command, LPARAM) {
   if ((command & 0xFFF0) != SC_CLOSE || !m_pPrefs || !m_pPrefs->m_bTrayOnClose) return Default();
+  // Without its icon a hidden window could never be brought back: it is minimised instead.
+  if (!m_pTrayIcon || (!m_pTrayIcon->IsShown() && !m_pTrayIcon->Restore())) {
+    ShowWindow(hwnd(), SW_MINIMIZE);
+    return 0;
+  }
   // Close to the notification area: the window and its pop-ups go out of sight, the icon stays.
   ShowOwnedPopups(hwnd(), FALSE);
   ShowWindow(hwnd(), SW_HIDE);

@@ -54,6 +54,7 @@ class CAllTabs : public wnd::Sheet, private ISearchView {
   LRESULT OnPaint(WPARAM, LPARAM);
   LRESULT OnTrayNotify(WPARAM, LPARAM mouseMessage);
   LRESULT OnDestroy(WPARAM, LPARAM);
+  LRESULT OnTaskbarCreated(WPARAM, LPARAM);
   LRESULT OnSysCommand(WPARAM command, LPARAM);
   LRESULT OnWindowPosChanged(WPARAM, LPARAM);
   LRESULT OnHelp(WPARAM, LPARAM);

@@ -9,8 +9,10 @@ CCatalogueHost::CCatalogueHost(ISearchView& view, const CPreferences& prefs, con
       search_(reader_, pages_, pictures_, view, site, prefs.m_nServer) {}
 
 CCatalogueHost::~CCatalogueHost() {
-  // Workers waiting for the user-interface thread must not wait for it any longer: the
-  // downloaders below stop and join them.
+  // All three stop before the first is joined, so that no worker goes on to its next request
+  // while another is waited for. Workers waiting for the user-interface thread must not wait
+  // for it any longer: the downloaders below join them.
+  for (CDownloader* loader : {&serverLoader_, &pictureLoader_, &pageLoader_}) loader->SetAbort(true);
   ui_.Close();
 }
 
@@ -19,8 +21,9 @@ void CCatalogueHost::Stop() {
   pictureLoader_.SetAbort(true);
 }
 
-void CCatalogueHost::OnDownloadDone(CDownloader&) {
-  ui_.Run([this] { search_.OnDownloadComplete(); });
+void CCatalogueHost::OnDownloadDone(CDownloader& loader) {
+  const IDownloadQueue& finished = &loader == &pictureLoader_ ? pictures_ : pages_;
+  ui_.Run([this, &finished] { search_.OnDownloadComplete(finished); });
 }
 
 void CCatalogueHost::OnVersionFileDone(CDownloader& loader) {

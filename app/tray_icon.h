@@ -12,6 +12,15 @@ class CTrayIcon {
   CTrayIcon(const CTrayIcon&) = delete;
   CTrayIcon& operator=(const CTrayIcon&) = delete;
 
+  // Adds the icon again: a taskbar that restarts ("TaskbarCreated") has lost it. True when
+  // the icon is in the notification area.
+  bool Restore();
+  bool IsShown() const { return m_bShown; }
+
  private:
   NOTIFYICONDATAA m_data{};
+  bool m_bShown = false;
 };
+
+// Registered by the shell; sent to every top-level window when the taskbar is (re)created.
+UINT TaskbarCreatedMessage();

@@ -6,25 +6,23 @@
 
 namespace files {
 
-// Platform part: moves a finished file over an existing one.
-bool MoveReplacing(const std::string& from, const std::string& to);
-
 bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
   const std::string tmp = path + ".tmp";
-  bool ok;
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    ok = out.is_open();
-    if (ok) ok = static_cast<bool>(out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
-    if (ok) ok = static_cast<bool>(out.flush());
-  }
+  std::FILE* out = std::fopen(tmp.c_str(), "wb");
+  bool ok = out != nullptr;
+  if (ok) ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  // The rename may reach the disk before the data: without this a power cut can leave an
+  // empty file under the old name.
+  if (ok) ok = std::fflush(out) == 0 && FlushToDisk(out);
+  if (out && std::fclose(out) != 0) ok = false;
   if (ok) ok = MoveReplacing(tmp, path);
   if (!ok) std::remove(tmp.c_str());
   return ok;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::uint64_t maxBytes) {
-  // A folder opens like a file on some systems and throws on the first read.
+  // A folder opens like a file on some systems, with a size that means nothing.
+  if (!IsRegularFile(path)) return false;
   try {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;

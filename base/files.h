@@ -1,14 +1,20 @@
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <string_view>
 
 namespace files {
 
-// Writes the bytes to "<path>.tmp" and only when that is complete puts it in place of
-// <path>, so a failed or interrupted write never leaves a cut file behind.
+// Writes the bytes to "<path>.tmp", flushes them to the disk and only then puts that file in
+// place of <path>, so neither a failed write nor a power cut leaves a cut or empty file.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes);
+
+// Moves a finished file over an existing one (or to a new name).
+bool MoveReplacing(const std::string& from, const std::string& to);
+// Flushes an open file's written bytes through the system's buffers to the disk.
+bool FlushToDisk(std::FILE* file);
 
 // Reads a whole file; false when it cannot be opened or read, or is larger than maxBytes
 // (then nothing of it is read).
@@ -18,6 +24,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes,
 // The platform's own calls, so that a path is always the bytes the program holds (ANSI on
 // Windows), as id3lib and the cache names take them.
 bool IsRegularFile(const std::string& path);
+bool IsFolder(const std::string& path);
+// The size of a regular file; false when there is none at the path.
+bool FileSize(const std::string& path, std::uint64_t& size);
 // Creates the folder; one that exists already is left as it is.
 void CreateFolderIfMissing(const std::string& path);
 

@@ -44,5 +44,5 @@ std::string CAlbum::PictureFileName(const char* suffix) const {
     path += MakeFileNameSafe(m_strArtistKey.substr(0, 1));
     path += kCacheDirSeparator;
   }
-  return path + MakeFileNameSafe(m_strAsin) + suffix + ".cv";
+  return path + MakeDeviceNameSafe(MakeFileNameSafe(m_strAsin) + suffix + ".cv");
 }

@@ -71,6 +71,18 @@ std::string EncodeQueryTerm(const std::string& text) {
   return out;
 }
 
+std::string EncodeQueryValue(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c >= 'A' && c <= 'Z') {
+      out += c;
+    } else {
+      AppendEncoded(out, c);
+    }
+  }
+  return out;
+}
+
 std::string MakeFileNameSafe(const std::string& text) {
   std::string out = text;
   for (char& c : out) {
@@ -80,6 +92,15 @@ std::string MakeFileNameSafe(const std::string& text) {
     }
   }
   return out;
+}
+
+std::string MakeDeviceNameSafe(const std::string& fileName) {
+  const std::string base = LowerAscii(fileName.substr(0, fileName.find('.')));
+  bool device = base == "con" || base == "prn" || base == "aux" || base == "nul";
+  if (base.size() == 4 && (base.compare(0, 3, "com") == 0 || base.compare(0, 3, "lpt") == 0)) {
+    device = base[3] >= '1' && base[3] <= '9';
+  }
+  return device ? "_" + fileName : fileName;
 }
 
 namespace {
@@ -92,8 +113,10 @@ std::string& CacheFolderSetting() {
 const std::string& CacheFolder() { return CacheFolderSetting(); }
 void SetCacheFolder(const std::string& folder) { CacheFolderSetting() = folder; }
 
-std::string CacheFileName(const std::string& artist, int page) {
-  const std::string key = MakeFileNameSafe(MakeArtistKey(artist));
+std::string CacheFileName(const std::string& artist, int page) { return CacheFileNameOfKey(MakeArtistKey(artist), page); }
+
+std::string CacheFileNameOfKey(const std::string& artistKey, int page) {
+  const std::string key = MakeFileNameSafe(artistKey);
   std::string path = CacheFolder();
   files::CreateFolderIfMissing(path);
   if (!key.empty()) {

@@ -1,9 +1,8 @@
 #include "catalogue/search.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "base/files.h"
 #include "catalogue/album.h"
@@ -15,7 +14,7 @@ namespace {
 constexpr int kMaxPages = 9;
 constexpr int kUnitsPerPage = 6;
 constexpr int kUnitsPerSearchPage = 15;  // a page and its share of pictures
-constexpr std::uintmax_t kPlaceholderBytes = 1000;
+constexpr std::uint64_t kPlaceholderBytes = 1000;
 
 }  // namespace
 
@@ -34,8 +33,13 @@ CCatalogueSearch::CCatalogueSearch(CAmazonXml& reader, IDownloadQueue& pages, ID
     : reader_(reader), pageLoader_(pages), pictureLoader_(pictures), view_(view), site_(site), store_(store) {}
 
 std::string CCatalogueSearch::BuildQueryUrl(const std::string& artist, int page) const {
-  const std::string query = similarityMode_ ? "SimilaritySearch=" + artist : "ArtistSearch=" + EncodeArtistQuery(artist);
+  const std::string query =
+      similarityMode_ ? "SimilaritySearch=" + EncodeQueryValue(artist) : "ArtistSearch=" + EncodeArtistQuery(artist);
   return GetCatalogueBaseUrl(store_, site_) + query + "&page=" + std::to_string(page);
+}
+
+std::string CCatalogueSearch::KeyQueryUrl(const std::string& key, int page) const {
+  return GetCatalogueBaseUrl(store_, site_) + "ArtistSearch=" + EncodeQueryValue(key) + "&page=" + std::to_string(page);
 }
 
 bool CCatalogueSearch::StartSearch(const std::string& artist, bool reload, bool online) {
@@ -44,9 +48,12 @@ bool CCatalogueSearch::StartSearch(const std::string& artist, bool reload, bool 
   pageLoader_.SetAbort(false);
   pictureLoader_.SetAbort(false);
   largePicturePending_ = false;
+  largeCoversAsked_.clear();
 
   const std::string firstPage = CacheFileName(artist, 1);
-  const bool cached = files::IsRegularFile(firstPage);
+  // An empty answer is no answer: it is fetched again.
+  std::uint64_t size = 0;
+  const bool cached = files::FileSize(firstPage, size) && size > 0;
   if (cached && (!reload || !online)) return LoadCachedPages(artist);
   if (!online) return false;
   if (!pageLoader_.IsIdle() || !pageLoader_.AddRequest(BuildQueryUrl(artist, 1), firstPage)) {
@@ -96,10 +103,12 @@ bool CCatalogueSearch::OnCataloguePageDone() {
     if (totalPages_ == -1) return true;
     if (totalPages_ == -2) {
       // Not XML: page 1 once more, by the key. totalPages stays -2, so never a third time.
-      if (!pageLoader_.AddRequest(BuildQueryUrl(key, 1), CacheFileName(key, 1))) return true;
+      if (!pageLoader_.AddRequest(KeyQueryUrl(key, 1), CacheFileNameOfKey(key, 1))) return true;
     } else {
       totalPages_ = std::min(totalPages_, kMaxPages);
-      for (int page = 2; page <= totalPages_; ++page) pageLoader_.AddRequest(BuildQueryUrl(key, page), CacheFileName(key, page));
+      for (int page = 2; page <= totalPages_; ++page) {
+        pageLoader_.AddRequest(KeyQueryUrl(key, page), CacheFileNameOfKey(key, page));
+      }
     }
   }
   view_.SetResults(reader_.GetAlbumList());
@@ -125,10 +134,17 @@ void CCatalogueSearch::QueuePictures() {
   }
 }
 
-void CCatalogueSearch::OnDownloadComplete() {
+// Which downloader finished decides the step: a picture that arrives while a new search's
+// first page is queued is never taken for that page.
+void CCatalogueSearch::OnDownloadComplete(const IDownloadQueue& finished) {
+  if (&finished == &pictureLoader_) {
+    if (PictureStep()) EndOfSearch();
+    return;
+  }
   const bool pageStepOver = OnCataloguePageDone();
   if (noPictureQueued_) return EndOfSearch();
-  if (pageStepOver && PictureStep()) EndOfSearch();
+  // Pictures still on their way (a large cover) end the search when they are in.
+  if (pageStepOver && pictureLoader_.IsIdle()) EndOfSearch();
 }
 
 // True when the last picture is in (or none was pending) and the search may end.
@@ -136,13 +152,17 @@ bool CCatalogueSearch::PictureStep() {
   if (pictureLoader_.IsIdle()) return true;
   const std::string path = pictureLoader_.CurrentFilePath();
   pictureLoader_.FinishCurrent();
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
   // The image servers answer a missing cover with a tiny placeholder; the large picture
-  // is kept whatever its size, the Cover page decides what to show.
-  if (!ec && size < kPlaceholderBytes && path.find("_B") == std::string::npos) std::remove(path.c_str());
+  // is kept whatever its size, the Cover page decides what to show. Only the file's own
+  // name tells them apart: the folders above it may hold "_B" too.
+  const std::string name = path.substr(path.find_last_of("\\/") + 1);
+  std::uint64_t size = 0;
+  if (files::FileSize(path, size) && size < kPlaceholderBytes && name.find("_B") == std::string::npos) {
+    std::remove(path.c_str());
+  }
   Progress(1);
-  if (!pictureLoader_.IsIdle()) return false;
+  // The pages of a search started since then are still coming: it is not over.
+  if (!pictureLoader_.IsIdle() || !pageLoader_.IsIdle()) return false;
   view_.ShowReady();
   return true;
 }
@@ -169,10 +189,13 @@ int CCatalogueSearch::ReadyStep() {
 int CCatalogueSearch::FetchLargeCover() {
   CAlbum* album = view_.CurrentAlbum();
   if (!album || view_.IsSearching()) return 0;
-  if (files::IsRegularFile(album->GetLargePictureFileName()) || !files::IsRegularFile(album->GetPictureFileName())) return 0;
+  const std::string large = album->GetLargePictureFileName();
+  if (files::IsRegularFile(large) || !files::IsRegularFile(album->GetPictureFileName())) return 0;
+  // One that failed is not asked for again at every look of the Cover page.
+  if (!largeCoversAsked_.insert(large).second) return 0;
   largePicturePending_ = true;
   const std::string url = album->GetImageUrlLarge();
-  if (url.empty() || !pictureLoader_.AddRequest(url, album->GetLargePictureFileName())) return 0;
+  if (url.empty() || !pictureLoader_.AddRequest(url, large)) return 0;
   pictureLoader_.Start();
   Progress(0);
   return 1;

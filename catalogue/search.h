@@ -2,6 +2,7 @@
 // One catalogue search from its start to the end: query addresses, the answer cache, the
 // pages and cover pictures, the download progress and the ready step. The main window owns
 // one and calls it on its user-interface thread (completions are handed over to that thread).
+#include <set>
 #include <string>
 
 #include "catalogue/amazon_xml.h"
@@ -57,15 +58,21 @@ class CCatalogueSearch {
   bool StartSearch(const std::string& artist, bool reload, bool online);
   bool LoadCachedPages(const std::string& artist);
   bool SimilarSearch(const CAlbum* album);
-  // Download completion of the page and picture downloaders.
-  void OnDownloadComplete();
+  // Download completion of the page or the picture downloader: the one that finished.
+  void OnDownloadComplete(const IDownloadQueue& finished);
+  // The current album's large cover, asked for at most once per album until the next search
+  // or RetryLargeCovers, however often it is wanted.
   int FetchLargeCover();
+  // The Cover page's Reload: large covers that failed may be asked for again.
+  void RetryLargeCovers() { largeCoversAsked_.clear(); }
   void Progress(int units);
 
   int TotalPages() const { return totalPages_; }
   bool SimilarityMode() const { return similarityMode_; }
 
  private:
+  // The query for later pages and the retry of page 1: the search's key as it is.
+  std::string KeyQueryUrl(const std::string& key, int page) const;
   bool OnCataloguePageDone();
   void QueuePictures();
   bool PictureStep();
@@ -83,6 +90,7 @@ class CCatalogueSearch {
   int totalPages_ = 0;
   int progressUnits_ = 0;
   bool largePicturePending_ = false;
+  std::set<std::string> largeCoversAsked_;  // their files, for this search
   bool versionCheckStarted_ = false;
   // All pages are in and not one picture was queued: the search ends at once.
   bool noPictureQueued_ = false;

@@ -3,20 +3,28 @@
 #include <system_error>
 #include <utility>
 
+#include "base/files.h"
+
 namespace {
 
 constexpr int kBlockSize = 256;
 
-// Closes an output file; unless its body arrived whole and reached the disk, removes it, so
-// that no empty or cut file is later taken for an answer.
-void CloseOutputFile(std::FILE*& file, const std::string& path, bool complete) {
-  if (!file) return;
-  const bool closed = std::fclose(file) == 0;
-  file = nullptr;
-  if (!(complete && closed)) std::remove(path.c_str());
-}
+// Names of the temporary files, unique in the process: two requests may share a target.
+std::atomic<uint64_t> g_nTempFiles{0};
 
 }  // namespace
+
+// Closes the request's temporary file. A body that arrived whole and reached the disk takes
+// the place of the target; anything else is removed, and the target keeps what it held, so a
+// failed or stopped transfer never costs an earlier cached file.
+void CDownloader::CloseOutputFile(Request& request, bool complete) {
+  if (!request.file) return;
+  const bool closed = std::fclose(request.file) == 0;
+  request.file = nullptr;
+  if (!(complete && closed && files::MoveReplacing(request.tempPath, request.path))) {
+    std::remove(request.tempPath.c_str());
+  }
+}
 
 CDownloader::CDownloader(IDownloadOwner& owner, int32_t kind, std::unique_ptr<net::IHttpSession> session)
     : m_owner(owner), m_pSession(std::move(session)), m_nKind(kind) {}
@@ -31,7 +39,7 @@ CDownloader::~CDownloader() {
   }
   m_pSession->Cancel();
   if (newest.joinable()) newest.join();
-  for (Request& request : m_listRequests) CloseOutputFile(request.file, request.path, false);
+  for (Request& request : m_listRequests) CloseOutputFile(request, false);
   m_listRequests.clear();
   m_pSession.reset();  // the connection and the root internet object go last
 }
@@ -42,16 +50,20 @@ bool CDownloader::AddRequest(const std::string& url, const std::string& filePath
     m_owner.ShowDownloadMessage("Parse URL Sucked\n");
     return false;
   }
-  std::FILE* file = std::fopen(filePath.c_str(), "wb");
+  // The body goes to a file beside the target, in the same folder so that it can take the
+  // target's place in one step. A folder can never be replaced by a file.
+  if (files::IsFolder(filePath)) return false;
+  std::string tempPath = filePath + "." + std::to_string(++g_nTempFiles) + ".tmp";
+  std::FILE* file = std::fopen(tempPath.c_str(), "wb");
   if (!file) return false;
-  // Blocks go straight to the disk, so a failed write shows at once and a finished file is
-  // complete for whoever opens it next.
+  // Blocks go straight to the disk, so a failed write shows at once.
   std::setvbuf(file, nullptr, _IONBF, 0);
 
   std::lock_guard<std::mutex> lock(m_mutex);
   auto at = m_listRequests.begin();
   if (m_bRequestSent) ++at;
-  m_listRequests.insert(at, Request{m_nNextId++, std::move(target), m_nKind == kDownloadPictures, filePath, file});
+  m_listRequests.insert(at, Request{m_nNextId++, std::move(target), m_nKind == kDownloadPictures, filePath,
+                                    std::move(tempPath), file});
   return true;
 }
 
@@ -66,10 +78,26 @@ void CDownloader::SetAbort(bool abort) {
 }
 
 bool CDownloader::Start() {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  std::unique_lock<std::mutex> lock(m_mutex);
   if (m_bWorkerRunning) return true;
   if (m_listRequests.empty() || m_bClosing) return false;
-  return LaunchWorker();
+  if (LaunchWorker()) return true;
+  // No thread for a worker: the queue is completed here without being sent, so that every
+  // request still ends in its step and a search still ends. A step that starts this
+  // downloader again finds it running; what it queues is completed by this loop.
+  m_bWorkerRunning = true;
+  while (!m_listRequests.empty() && !m_bClosing) {
+    Request& head = m_listRequests.front();
+    const uint64_t servedId = head.id;
+    CloseOutputFile(head, false);
+    m_bRequestSent = true;
+    lock.unlock();
+    RunCompletion();
+    lock.lock();
+    RemoveServed(servedId);
+  }
+  m_bWorkerRunning = false;
+  return false;
 }
 
 bool CDownloader::IsIdle() const {
@@ -87,9 +115,8 @@ bool CDownloader::FinishCurrent() {
   // While a worker writes the head's file, only that worker may finish it (after the transfer).
   if (m_listRequests.empty() || m_bTransferring) return false;
   m_bRequestSent = false;
-  Request& head = m_listRequests.front();
-  // A served request's file is closed already; one never served is still empty.
-  CloseOutputFile(head.file, head.path, false);
+  // A served request's file is closed already; one never served leaves its target alone.
+  CloseOutputFile(m_listRequests.front(), false);
   m_listRequests.pop_front();
   return true;
 }
@@ -119,31 +146,34 @@ void CDownloader::Serve() {
   // worker is left.
   if (previous.joinable()) previous.join();
 
-  Request* served = nullptr;
-  uint64_t servedId = 0;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_bClosing || m_listRequests.empty()) {
-      m_bWorkerRunning = false;
-      return;
+  for (;;) {
+    Request* served = nullptr;
+    uint64_t servedId = 0;
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (m_bClosing || m_listRequests.empty()) {
+        m_bWorkerRunning = false;
+        return;
+      }
+      served = &m_listRequests.front();
+      servedId = served->id;
+      m_bRequestSent = true;
+      m_bTransferring = true;
     }
-    served = &m_listRequests.front();
-    servedId = served->id;
-    m_bRequestSent = true;
-    m_bTransferring = true;
-  }
-  const bool complete = !m_bAbort && Transfer(*served);
-  CloseOutputFile(served->file, served->path, complete);
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_bTransferring = false;
-    if (m_bClosing) {
-      m_bWorkerRunning = false;
-      return;
+    const bool complete = !m_bAbort && Transfer(*served);
+    CloseOutputFile(*served, complete);
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_bTransferring = false;
+      if (m_bClosing) {
+        m_bWorkerRunning = false;
+        return;
+      }
     }
+    RunCompletion();
+    // Without a thread for a successor this worker serves the next request itself.
+    if (!EndServing(servedId)) return;
   }
-  RunCompletion();
-  EndServing(servedId);
 }
 
 bool CDownloader::Transfer(Request& request) {
@@ -181,14 +211,25 @@ void CDownloader::RunCompletion() {
   }
 }
 
-void CDownloader::EndServing(uint64_t servedId) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  // A step that left the served request queued would have it served again and again.
+// Called with m_mutex held. A step that left the served request queued would have it served
+// again and again.
+void CDownloader::RemoveServed(uint64_t servedId) {
   for (auto it = m_listRequests.begin(); it != m_listRequests.end(); ++it) {
     if (it->id != servedId) continue;
     if (it == m_listRequests.begin()) m_bRequestSent = false;
     m_listRequests.erase(it);
     break;
   }
-  if (m_listRequests.empty() || m_bClosing || !LaunchWorker()) m_bWorkerRunning = false;
+}
+
+bool CDownloader::EndServing(uint64_t servedId) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  RemoveServed(servedId);
+  if (m_listRequests.empty() || m_bClosing) {
+    m_bWorkerRunning = false;
+    return false;
+  }
+  if (LaunchWorker()) return false;
+  m_bWorkerRunning = true;
+  return true;
 }

@@ -29,8 +29,10 @@ enum DownloadKind : int32_t {
 // What the owner of a downloader provides. The completion steps run on the worker thread; an
 // owner whose steps touch windows hands them to its user-interface thread from there, and must
 // not make them wait for the thread that destroys the downloader. A step reads CurrentFilePath
-// and calls FinishCurrent; it may queue further requests. When the transfer failed, was
-// refused or was stopped, the step still runs and the output file is gone.
+// and calls FinishCurrent; it may queue further requests. The body is written to a temporary
+// file beside the output file, which it replaces only once the whole body is on the disk:
+// when the transfer failed, was refused or was stopped, the step still runs and the output
+// file holds what it held before (or does not exist).
 class IDownloadOwner {
  public:
   virtual void OnDownloadDone(CDownloader& loader) = 0;
@@ -46,24 +48,24 @@ class CDownloader {
  public:
   CDownloader(IDownloadOwner& owner, int32_t kind, std::unique_ptr<net::IHttpSession> session);
   // Stops the running worker without further completion steps, waits for it (at most the
-  // transfer time-outs), then removes the files of requests that were never finished.
+  // transfer time-outs), then removes the temporary files of requests never finished.
   virtual ~CDownloader();
   CDownloader(const CDownloader&) = delete;
   CDownloader& operator=(const CDownloader&) = delete;
 
-  // Queues the address with its output file, created or truncated now. False, with the queue
-  // unchanged, when the address is not an http:// address ("Parse URL Sucked\n" is shown) or
-  // the file cannot be created. A request added while the head is being transferred goes
-  // right behind it. Does not start a transfer.
+  // Queues the address with its output file; the temporary file beside it is created now, the
+  // output file is left alone. False, with the queue unchanged, when the address is not an
+  // http:// address ("Parse URL Sucked\n" is shown) or the file cannot be created. A request
+  // added while the head is being transferred goes right behind it. Does not start a transfer.
   bool AddRequest(const std::string& url, const std::string& filePath);
   // Begins a worker unless one is running or the queue is empty; true when a worker runs.
+  // When no thread can be made, the queued requests are completed unsent, here.
   bool Start();
   bool IsIdle() const;
   // The output file of the head request, or "" when the queue is empty.
   std::string CurrentFilePath() const;
-  // Closes the head's output file and drops the head; false when the queue is empty or the
-  // head's body is being written. The file of a finished transfer stays on disk; the empty
-  // file of a request never served is removed.
+  // Drops the head; false when the queue is empty or the head's body is being written. The
+  // temporary file of a request never served is removed.
   bool FinishCurrent();
 
   int32_t GetKind() const { return m_nKind; }
@@ -83,13 +85,18 @@ class CDownloader {
     net::HttpTarget target;
     bool post;
     std::string path;
-    std::FILE* file;
+    std::string tempPath;
+    std::FILE* file;  // on tempPath, until the transfer ends
   };
 
+  static void CloseOutputFile(Request& request, bool complete);
   void Serve();
   bool Transfer(Request& request);
   void RunCompletion();
-  void EndServing(uint64_t servedId);
+  void RemoveServed(uint64_t servedId);
+  // False when this worker's service is over; true when it must serve the next request
+  // itself, no thread for a successor being available.
+  bool EndServing(uint64_t servedId);
   bool LaunchWorker();
 
   IDownloadOwner& m_owner;

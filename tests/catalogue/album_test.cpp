@@ -113,6 +113,9 @@ TEST(AlbumTest, PictureFileNamesStayInTheCacheFolder) {
       {"beatles", "../x", CachePath("b", ".._x.cv"), CachePath("b", ".._x_B.cv")},
       {"/etc", "C:x", CachePath("_", "C_x.cv"), CachePath("_", "C_x_B.cv")},
       {"\\\\server", "a?b*", CachePath("_", "a_b_.cv"), CachePath("_", "a_b__B.cv")},
+      // A Windows device name would open the device: it gets a leading '_'.
+      {"nul", "CON", CachePath("n", "_CON.cv"), CachePath("n", "CON_B.cv")},
+      {"beatles", "lpt9.x", CachePath("b", "_lpt9.x.cv"), CachePath("b", "_lpt9.x_B.cv")},
   };
   for (const PictureCase& c : cases) {
     CAlbum album;

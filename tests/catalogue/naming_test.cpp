@@ -30,6 +30,9 @@ TEST(NamingTest, ArtistKey) {
       {"theatre", "atre"},
       {"Blink [182]", "blink"},
       {"PINK floyd 2", "pinkfloyd2"},
+      // The last letter and digit of each range, in both cases.
+      {"ZZ Top", "zztop"},
+      {"Jazz 0-9", "jazz09"},
       // Nothing to keep: the whole lowered text, a dropped "the" included.
       {"The", ""},
       {"", ""},
@@ -53,6 +56,8 @@ TEST(NamingTest, ArtistQuery) {
       {"Simon & Garfunkel", "simon%20%26%20garfunkel"},
       {"M\xF6tley Cr\xFC" "e", "m%F6tley%20cr%FCe"},
       {"Beyonc\xE9", "beyonce"},
+      {"ZZ Top 0-9", "zz%20top%200%2D9"},
+      {"Az Yz", "az%20yz"},
       {"D\xE9j\xE0 Vu \xE8\xEA\xE2", "deja%20vu%20eea"},
       {"Artist ft. One", "artist%20"},
       {"Artist ft. One feat. Two", "artist%20ft%2E%20one%20"},
@@ -77,6 +82,8 @@ TEST(NamingTest, QueryTerm) {
       {"Artist ft. One", "artist%20"},
       {"The Cure", "the%20cure"},
       {"Caf\xE9", "caf%E9"},
+      {"ZZ Top 0-9", "zz%20top%200%2D9"},
+      {"Az Yz", "az%20yz"},
       {"a\tb", "a%09b"},
       {"Yesterday (Live)", "yesterday%20%28live%29"},
       {"feat. X", ""},
@@ -95,6 +102,42 @@ TEST(NamingTest, FileNameSafe) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(MakeFileNameSafe(c.in), c.out) << c.in;
+}
+
+TEST(NamingTest, DeviceNameSafe) {
+  const Case cases[] = {
+      {"CON", "_CON"},
+      {"con.cv", "_con.cv"},
+      {"Prn.txt", "_Prn.txt"},
+      {"aux.tar.gz", "_aux.tar.gz"},
+      {"NUL", "_NUL"},
+      {"com1.mp3", "_com1.mp3"},
+      {"COM9", "_COM9"},
+      {"lPt1.cv", "_lPt1.cv"},
+      {"LPT9.jpg", "_LPT9.jpg"},
+      // Not device names: other digits, longer or shorter bases, the name further on.
+      {"com0.cv", "com0.cv"},
+      {"lpt10.cv", "lpt10.cv"},
+      {"com.cv", "com.cv"},
+      {"console.cv", "console.cv"},
+      {"con_1.cv", "con_1.cv"},
+      {"CON_B.cv", "CON_B.cv"},
+      {"x.con", "x.con"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MakeDeviceNameSafe(c.in), c.out) << c.in;
+}
+
+TEST(NamingTest, QueryValue) {
+  const Case cases[] = {
+      {"B00005NFGT", "B00005NFGT"},
+      {"azAZ09", "azAZ09"},
+      {"thermals", "thermals"},
+      {"B0&page=9 #", "B0%26page%3D9%20%23"},
+      {"a%b\xE9", "a%25b%E9"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EncodeQueryValue(c.in), c.out) << c.in;
 }
 
 std::string Joined(std::initializer_list<std::string> parts) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "catalogue/album.h"
 #include "catalogue/naming.h"
@@ -24,13 +25,17 @@ using testing_support::WriteFileBytes;
 using Album = testing_support::AnswerAlbum;
 using testing_support::MakeAnswer;
 
-// Serves requests from a function (address -> body), head first, like the download worker.
+// Address -> body; nothing when the transfer fails.
+using Serve = std::function<std::optional<std::string>(const std::string&)>;
+
+// Serves requests from a function, head first, like the download worker: a body replaces the
+// request's file only when it arrived, so a failed transfer leaves the file as it was.
 class Loader : public IDownloadQueue {
  public:
-  explicit Loader(std::function<std::string(const std::string&)> serve) : serve_(std::move(serve)) {}
+  explicit Loader(Serve serve) : serve_(std::move(serve)) {}
 
   bool AddRequest(const std::string& url, const std::string& path) override {
-    if (!std::ofstream(path, std::ios::binary | std::ios::trunc)) return false;
+    if (!fs::is_directory(fs::path(path).parent_path())) return false;
     queue_.push_front({url, path});
     requested.push_back(url);
     return true;
@@ -49,8 +54,10 @@ class Loader : public IDownloadQueue {
   // Serves the head request while the worker runs; false when there is nothing to do.
   bool ServeOne(CCatalogueSearch& search) {
     if (!running_ || queue_.empty()) return running_ = false;
-    if (!aborted_) WriteFileBytes(queue_.front().second, serve_(queue_.front().first));
-    search.OnDownloadComplete();
+    if (!aborted_) {
+      if (const std::optional<std::string> body = serve_(queue_.front().first)) WriteFileBytes(queue_.front().second, *body);
+    }
+    search.OnDownloadComplete(*this);
     if (queue_.empty()) running_ = false;
     return true;
   }
@@ -58,7 +65,7 @@ class Loader : public IDownloadQueue {
   std::vector<std::string> requested;
 
  private:
-  std::function<std::string(const std::string&)> serve_;
+  Serve serve_;
   std::deque<std::pair<std::string, std::string>> queue_;
   bool running_ = false;
   bool aborted_ = false;
@@ -115,9 +122,11 @@ class SearchTest : public ::testing::Test {
   testing_support::ScopedCurrentDir cd_{dir_.path()};
   CSiteSettings site_;
   int store_ = 0;
-  std::function<std::string(const std::string&)> answers_;
-  std::function<std::string(const std::string&)> pictureBodies_ = [](const std::string& url) {
-    return std::string(url.find("tiny") != std::string::npos ? 999 : 4000, 'p');
+  Serve answers_;
+  Serve pictureBodies_ = [](const std::string& url) -> std::optional<std::string> {
+    if (url.find("tiny") != std::string::npos) return std::string(999, 'p');
+    if (url.find("edge") != std::string::npos) return std::string(1000, 'p');
+    return std::string(4000, 'p');
   };
   Loader pages_{[this](const std::string& u) { return answers_(u); }};
   Loader pictures_{[this](const std::string& u) { return pictureBodies_(u); }};
@@ -213,6 +222,7 @@ TEST_F(SearchTest, ASimilaritySearchAsksForOnePageByAsin) {
 TEST_F(SearchTest, PicturesFollowThePagesAndPlaceholdersAreDeleted) {
   std::vector<Album> albums = Albums("C", 3, "http://img/");
   albums[1].picture = "http://img/tiny";
+  albums[2].picture = "http://img/edge";
   albums.push_back({"N1", "No cover", "The Beatles", ""});
   answers_ = [&](const std::string&) { return MakeAnswer(1, albums); };
   search_.StartSearch("The Beatles", false, true);
@@ -220,6 +230,7 @@ TEST_F(SearchTest, PicturesFollowThePagesAndPlaceholdersAreDeleted) {
   EXPECT_EQ(pictures_.requested.size(), 3u);
   EXPECT_TRUE(fs::exists(CachePath("b", "C0.cv")));
   EXPECT_FALSE(fs::exists(CachePath("b", "C1.cv"))) << "999 bytes: a placeholder";
+  EXPECT_TRUE(fs::exists(CachePath("b", "C2.cv"))) << "1000 bytes: a picture";
   EXPECT_EQ(view_.done, 1);
   EXPECT_EQ(view_.reported.size(), 1u);
   // One page (6 units) and three pictures of an expected 15 units: 60 %, then ready.
@@ -282,6 +293,109 @@ TEST_F(SearchTest, OfflineSearchesUseOnlyTheCache) {
   WriteFileBytes(CacheFileName("Bjork", 1), MakeAnswer(1, Albums("J", 2)));
   EXPECT_TRUE(search_.StartSearch("Bjork", true, false));
   EXPECT_EQ(view_.finalSize, 2u);
+}
+
+TEST_F(SearchTest, AKeyStartingWithTheIsUsedAsItIsForLaterPagesTheRetryAndTheCache) {
+  answers_ = [](const std::string& url) { return MakeAnswer(3, Albums("T" + Page(url), 2)); };
+  ASSERT_TRUE(search_.StartSearch("The Thermals", false, true));
+  Drain();
+  ASSERT_EQ(pages_.requested.size(), 3u);
+  EXPECT_NE(pages_.requested[0].find("ArtistSearch=%20thermals&page=1"), std::string::npos);
+  EXPECT_NE(pages_.requested[1].find("ArtistSearch=thermals&page=2"), std::string::npos) << pages_.requested[1];
+  EXPECT_NE(pages_.requested[2].find("ArtistSearch=thermals&page=3"), std::string::npos) << pages_.requested[2];
+  for (const char* name : {"thermals_1.cv", "thermals_2.cv", "thermals_3.cv"}) {
+    EXPECT_TRUE(fs::exists(CachePath("t", name))) << name;
+  }
+  ASSERT_TRUE(search_.StartSearch("The Thermals", false, true));
+  EXPECT_EQ(pages_.requested.size(), 3u);
+  EXPECT_EQ(view_.finalSize, 6u) << "every page of the search is found in the cache";
+
+  answers_ = [](const std::string&) { return std::string("<html><body>Internal error</body></html>"); };
+  ASSERT_TRUE(search_.StartSearch("The Thermals", true, true));
+  Drain();
+  ASSERT_EQ(pages_.requested.size(), 5u);
+  EXPECT_NE(pages_.requested[4].find("ArtistSearch=thermals&page=1"), std::string::npos) << pages_.requested[4];
+}
+
+TEST_F(SearchTest, OnlyThePictureFilesOwnNameDecidesWhetherItIsALargeOne) {
+  // A program folder such as C:\Tools_Backup\ holds "_B" in every path of its cache.
+  const fs::path folder = dir_.path() / "Tools_Backup" / "cache";
+  fs::create_directories(folder);
+  SetCacheFolder(folder.string());
+  std::vector<Album> albums = Albums("C", 2, "http://img/");
+  albums[1].picture = "http://img/tiny";
+  answers_ = [&](const std::string&) { return MakeAnswer(1, albums); };
+  search_.StartSearch("The Beatles", false, true);
+  Drain();
+  const std::string kept = (folder / "b" / "C0.cv").string(), placeholder = (folder / "b" / "C1.cv").string();
+  SetCacheFolder("cache");
+  EXPECT_TRUE(fs::exists(kept));
+  EXPECT_FALSE(fs::exists(placeholder)) << "999 bytes: a placeholder";
+}
+
+TEST_F(SearchTest, AnEmptyCachedAnswerCountsAsMissing) {
+  WriteFileBytes(CacheFileName("Bjork", 1), "");
+  EXPECT_FALSE(search_.StartSearch("Bjork", false, false)) << "nothing to serve offline";
+  EXPECT_EQ(view_.done, 0);
+  answers_ = [](const std::string&) { return MakeAnswer(1, Albums("J", 2)); };
+  ASSERT_TRUE(search_.StartSearch("Bjork", false, true));
+  ASSERT_EQ(pages_.requested.size(), 1u) << "fetched again";
+  Drain();
+  EXPECT_EQ(view_.finalSize, 2u);
+}
+
+TEST_F(SearchTest, TheAsinOfASimilaritySearchIsEncodedInTheQuery) {
+  answers_ = [](const std::string&) { return MakeAnswer(1, Albums("S", 1)); };
+  CAlbum album;
+  album.SetAsin("B0&page=9 #");
+  ASSERT_TRUE(search_.SimilarSearch(&album));
+  Drain();
+  ASSERT_EQ(pages_.requested.size(), 1u);
+  const std::string& url = pages_.requested[0];
+  EXPECT_EQ(url.substr(url.find("type=heavy&")), "type=heavy&SimilaritySearch=B0%26page%3D9%20%23&page=1");
+}
+
+TEST_F(SearchTest, APictureThatArrivesAfterANewSearchBeganIsNotTakenForItsFirstPage) {
+  answers_ = [](const std::string& url) {
+    return MakeAnswer(1, Albums(url.find("pink") != std::string::npos ? "F" : "L", 2, "http://img/"));
+  };
+  search_.StartSearch("The Beatles", false, true);
+  Drain();
+  ASSERT_NE(view_.current, nullptr);
+  ASSERT_EQ(search_.FetchLargeCover(), 1);
+  const std::string large = view_.current->GetLargePictureFileName();
+  ASSERT_TRUE(search_.StartSearch("Pink Floyd", false, true));
+  ASSERT_TRUE(pictures_.ServeOne(search_));  // the large cover arrives before page 1
+  EXPECT_TRUE(fs::exists(large));
+  EXPECT_EQ(view_.done, 1) << "the new search goes on";
+  Drain();
+  EXPECT_EQ(view_.done, 2);
+  EXPECT_EQ(view_.finalSize, 2u);
+  ASSERT_NE(view_.current, nullptr);
+  EXPECT_EQ(view_.current->GetAsin()[0], 'F');
+  EXPECT_TRUE(view_.largeCovers.empty()) << "the cover belonged to the search before";
+}
+
+TEST_F(SearchTest, ALargeCoverThatFailedIsAskedForOnceUntilTheNextSearchOrReload) {
+  answers_ = [](const std::string&) { return MakeAnswer(1, Albums("L", 1, "http://img/")); };
+  search_.StartSearch("The Beatles", false, true);
+  Drain();
+  ASSERT_NE(view_.current, nullptr);
+  const size_t medium = pictures_.requested.size();
+  pictureBodies_ = [](const std::string&) { return std::nullopt; };  // the image server is gone
+  ASSERT_EQ(search_.FetchLargeCover(), 1);
+  Drain();
+  EXPECT_FALSE(fs::exists(view_.current->GetLargePictureFileName()));
+  for (int tick = 0; tick < 3; ++tick) EXPECT_EQ(search_.FetchLargeCover(), 0) << tick;
+  EXPECT_EQ(pictures_.requested.size(), medium + 1);
+
+  search_.RetryLargeCovers();
+  EXPECT_EQ(search_.FetchLargeCover(), 1);
+  Drain();
+  EXPECT_EQ(search_.FetchLargeCover(), 0);
+  search_.StartSearch("The Beatles", false, true);  // from the cache
+  EXPECT_EQ(search_.FetchLargeCover(), 1);
+  EXPECT_EQ(pictures_.requested.size(), medium + 3);
 }
 
 }  // namespace

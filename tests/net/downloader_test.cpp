@@ -1,8 +1,10 @@
 // The worker's queue, kinds, failures and abort, against a scripted session.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <thread>
 
 #include "net/downloader.h"
@@ -11,8 +13,12 @@
 #include "tests/support/test_support.h"
 
 #ifndef _WIN32
+#include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
 #endif
 
 namespace {
@@ -189,23 +195,33 @@ TEST(Downloader, EveryAnswerEndsInItsStepAndOnlyWholeBodiesStay) {
       {"cut", {200, big, false, true}, false, {}},
       {"denied", {401, "Unauthorized"}, false, {"access denied\n"}},
   };
+  // Each case without a file and over an earlier cached one, which only a whole body replaces.
+  const std::string earlier = Large(700);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Fixture f(kDownloadPages, {{"/x", c.script}});
-    const std::string path = f.Queue("/x", "x.cv");
-    const std::string next = f.Queue("/next", "next.cv");
-    ASSERT_TRUE(f.loader->Start());
-    ASSERT_TRUE(f.owner.WaitForCompletions(2));
-    const std::vector<Completion> done = f.owner.Completions();
-    EXPECT_EQ(done[0].path, next);
-    EXPECT_EQ(done[1].path, path);
-    EXPECT_EQ(done[1].fileExists, c.fileStays);
-    if (c.fileStays) {
-      EXPECT_EQ(done[1].contents, c.script.body);
+    for (const bool cached : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (cached ? ", over a cached file" : ""));
+      Fixture f(kDownloadPages, {{"/x", c.script}});
+      const std::string path = f.dir.File("x.cv");
+      if (cached) testing_support::WriteFileBytes(path, earlier);
+      f.Queue("/x", "x.cv");
+      EXPECT_EQ(fs::exists(path), cached) << "queueing leaves the file alone";
+      const std::string next = f.Queue("/next", "next.cv");
+      ASSERT_TRUE(f.loader->Start());
+      ASSERT_TRUE(f.owner.WaitForCompletions(2));
+      const std::vector<Completion> done = f.owner.Completions();
+      EXPECT_EQ(done[0].path, next);
+      EXPECT_EQ(done[1].path, path);
+      EXPECT_EQ(done[1].fileExists, c.fileStays || cached);
+      EXPECT_EQ(fs::exists(path), c.fileStays || cached);
+      if (c.fileStays || cached) {
+        EXPECT_EQ(done[1].contents, c.fileStays ? c.script.body : earlier);
+        EXPECT_EQ(ReadFileBytes(path), c.fileStays ? c.script.body : earlier);
+      }
+      EXPECT_EQ(f.owner.Messages(), c.messages);
+      EXPECT_TRUE(f.loader->IsIdle());
+      EXPECT_EQ(std::distance(fs::directory_iterator(f.dir.path()), fs::directory_iterator()), cached || c.fileStays ? 2 : 1)
+          << "no temporary file is left";
     }
-    EXPECT_EQ(fs::exists(path), c.fileStays);
-    EXPECT_EQ(f.owner.Messages(), c.messages);
-    EXPECT_TRUE(f.loader->IsIdle());
   }
 }
 
@@ -222,12 +238,27 @@ TEST(Downloader, AbortBeforeStartCompletesEveryRequestWithoutSendingIt) {
   for (const std::string& p : paths) EXPECT_FALSE(fs::exists(p)) << p;
 }
 
+// The files of a folder other than the given ones: temporary files.
+std::vector<std::string> OtherFiles(const TempDir& dir, std::initializer_list<std::string> known) {
+  std::vector<std::string> others;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    if (std::find(known.begin(), known.end(), entry.path().string()) == known.end()) others.push_back(entry.path().string());
+  }
+  return others;
+}
+
 TEST(Downloader, AbortDuringATransferStopsItAndDrainsTheQueue) {
   Fixture f(kDownloadPages, {{"/held", Held(4000)}});
   const std::string later = f.Queue("/later", "later.cv");
   const std::string first = f.Queue("/held", "held.cv");
   f.StartAndHold();
-  EXPECT_EQ(ReadFileBytes(first).size(), 256u) << "blocks go straight to the file";
+  std::vector<std::string> temporary = OtherFiles(f.dir, {later, first});
+  temporary.erase(std::remove_if(temporary.begin(), temporary.end(),
+                                 [&](const std::string& p) { return p.rfind(first + ".", 0) != 0; }),
+                  temporary.end());
+  EXPECT_EQ(temporary.size(), 1u) << "the held body's file lies beside its target";
+  if (!temporary.empty()) EXPECT_EQ(ReadFileBytes(temporary[0]).size(), 256u) << "blocks go straight to the disk";
+  EXPECT_FALSE(fs::exists(first)) << "only a whole body takes the file's place";
   f.loader->SetAbort(true);
   f.session->Release();
   ASSERT_TRUE(f.owner.WaitForCompletions(2));
@@ -235,6 +266,37 @@ TEST(Downloader, AbortDuringATransferStopsItAndDrainsTheQueue) {
   EXPECT_EQ(f.session->SentObjects(), std::vector<std::string>{"/held"});
   EXPECT_FALSE(fs::exists(first)) << "a stopped transfer leaves no cut file";
   EXPECT_FALSE(fs::exists(later));
+  EXPECT_TRUE(fs::is_empty(f.dir.path()));
+}
+
+TEST(Downloader, CachedFilesSurviveAStopOrTheEndOfTheDownloaderByteForByte) {
+  for (const bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "destroyed" : "stopped");
+    Fixture f(kDownloadPages, {{"/held", Held(4000)}});
+    const std::string later = f.dir.File("later.cv"), first = f.dir.File("held.cv");
+    const std::string laterBytes = Large(300), firstBytes = Large(5000).substr(1000);
+    testing_support::WriteFileBytes(later, laterBytes);
+    testing_support::WriteFileBytes(first, firstBytes);
+    f.Queue("/later", "later.cv");
+    f.Queue("/held", "held.cv");
+    f.StartAndHold();
+    if (destroy) {
+      CDownloader* const loader = f.loader.get();
+      std::thread end([&] { f.loader.reset(); });
+      // The destructor stops the transfer first and then waits for the worker, which is held.
+      while (!loader->IsAborting()) std::this_thread::yield();
+      f.session->Release();
+      end.join();
+    } else {
+      f.loader->SetAbort(true);
+      f.session->Release();
+      ASSERT_TRUE(f.owner.WaitForCompletions(2));
+      ASSERT_TRUE(WaitUntilIdle(*f.loader));
+    }
+    EXPECT_EQ(ReadFileBytes(first), firstBytes);
+    EXPECT_EQ(ReadFileBytes(later), laterBytes);
+    EXPECT_TRUE(OtherFiles(f.dir, {later, first}).empty()) << "no temporary file is left";
+  }
 }
 
 TEST(Downloader, AbortCutsOffATransferThatTheServerHolds) {
@@ -315,6 +377,79 @@ TEST(Downloader, DestructionDuringATransferRunsNoStepAndLeavesNoUnfinishedFile) 
   EXPECT_FALSE(fs::exists(first));
   EXPECT_FALSE(fs::exists(waiting));
 }
+
+#if !defined(_WIN32) && !defined(__SANITIZE_ADDRESS__)
+// No room for another thread's stack, made real with the address-space limit (the sanitizers
+// reserve far more address space than any limit leaves, so this runs in the plain build). New
+// threads ask for a larger stack than the C library keeps from ended ones, so none is reused.
+class NoRoomForThreads {
+ public:
+  NoRoomForThreads() {
+    pthread_getattr_default_np(&oldAttributes_);
+    pthread_attr_t attributes;
+    pthread_getattr_default_np(&attributes);
+    pthread_attr_setstacksize(&attributes, 256u << 20);
+    pthread_setattr_default_np(&attributes);
+    pthread_attr_destroy(&attributes);
+    getrlimit(RLIMIT_AS, &old_);
+    long pages = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm) {
+      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    rlimit limited = old_;
+    // Room for small allocations, none for a thread's stack of several megabytes.
+    limited.rlim_cur = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (1u << 20);
+    active_ = pages > 0 && setrlimit(RLIMIT_AS, &limited) == 0;
+  }
+  ~NoRoomForThreads() {
+    setrlimit(RLIMIT_AS, &old_);
+    pthread_setattr_default_np(&oldAttributes_);
+    pthread_attr_destroy(&oldAttributes_);
+  }
+  bool active() const { return active_; }
+
+ private:
+  pthread_attr_t oldAttributes_;
+  rlimit old_{};
+  bool active_ = false;
+};
+
+TEST(Downloader, WithoutAThreadForAWorkerEveryRequestStillEndsInItsStep) {
+  Fixture f(kDownloadPages, {{"/held", Held(1000)}});
+  const std::string cached = f.dir.File("a.cv");
+  testing_support::WriteFileBytes(cached, "cached");
+  f.Queue("/a", "a.cv");
+  const std::string fresh = f.Queue("/b", "b.cv");
+  bool started;
+  {
+    NoRoomForThreads limit;
+    ASSERT_TRUE(limit.active());
+    started = f.loader->Start();
+  }
+  EXPECT_FALSE(started);
+  ASSERT_EQ(f.owner.Completions().size(), 2u) << "completed unsent, at once";
+  EXPECT_TRUE(f.session->SentObjects().empty());
+  EXPECT_TRUE(f.loader->IsIdle());
+  EXPECT_EQ(ReadFileBytes(cached), "cached");
+  EXPECT_FALSE(fs::exists(fresh));
+
+  // A worker that cannot hand over to a successor serves the next request itself.
+  f.Queue("/c", "c.cv");
+  f.Queue("/held", "held.cv");
+  f.StartAndHold();
+  {
+    NoRoomForThreads limit;
+    ASSERT_TRUE(limit.active());
+    f.session->Release();
+    ASSERT_TRUE(f.owner.WaitForCompletions(4));
+  }
+  ASSERT_TRUE(WaitUntilIdle(*f.loader));
+  EXPECT_EQ(f.session->SentObjects(), (std::vector<std::string>{"/held", "/c"}));
+  EXPECT_EQ(ReadFileBytes(f.dir.File("c.cv")), "/c");
+}
+#endif
 
 #ifndef _WIN32
 // A full disk, made real with the file-size limit: the write fails and the queue goes on.

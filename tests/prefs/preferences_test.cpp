@@ -1,12 +1,37 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "prefs/preferences.h"
 #include "tests/support/test_support.h"
 
+#ifndef _WIN32
+namespace {
+// Every file the process flushed to the disk, by the name it had then.
+std::vector<std::string> g_flushed;
+}  // namespace
+
+// The system's fsync, noting the file's name first. Defined in the test program, it stands
+// for the C library's in the code linked into it.
+extern "C" int fsync(int fd) {
+  char target[4096];
+  const ssize_t n = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
+  if (n > 0) g_flushed.emplace_back(target, static_cast<size_t>(n));
+  return static_cast<int>(syscall(SYS_fsync, fd));
+}
+#endif
+
 namespace {
 
+namespace fs = std::filesystem;
 using testing_support::ReadFileBytes;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
@@ -82,6 +107,8 @@ TEST(Preferences, LongTextsUseTheWiderLengthPrefixes) {
       {254, "\xFE"},
       {255, std::string("\xFF\xFF\x00", 3)},
       {0xFFFD, "\xFF\xFD\xFF"},
+      // 0xFFFE in 16 bits would read as the wide-text marker FF FE FF.
+      {0xFFFE, std::string("\xFF\xFF\xFF", 3) + Le32(0xFFFE)},
       {70000, std::string("\xFF\xFF\xFF", 3) + Le32(70000)},
   };
   TempDir dir;
@@ -156,6 +183,16 @@ TEST(Preferences, SetDefaultsLeavesWindowMemoryAlone) {
 }
 
 #ifndef _WIN32
+TEST(Preferences, TheNewFileReachesTheDiskBeforeItReplacesTheOldOne) {
+  TempDir dir;
+  const std::string path = dir.File(kPreferenceFileName);
+  CPreferences p(path);
+  ASSERT_TRUE(p.SavePreferences(path));
+  // Flushed while it still had its temporary name, that is before the rename.
+  const std::string temporary = (fs::canonical(dir.path()) / (std::string(kPreferenceFileName) + ".tmp")).string();
+  EXPECT_NE(std::find(g_flushed.begin(), g_flushed.end(), temporary), g_flushed.end());
+}
+
 TEST(Preferences, ASaveThatFailsPartWayKeepsThePreviousFile) {
   TempDir dir;
   const std::string path = dir.File(kPreferenceFileName);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
+#include <optional>
 
 #include "prefs/site_settings.h"
 #include "tests/support/test_support.h"
@@ -35,6 +37,42 @@ TEST(SiteSettings, LoadReadsTheFileWhenPresent) {
   EXPECT_EQ(CSiteSettings::Load(ini).storeHost, "www.amazon.com");
   testing_support::WriteFileBytes(ini, "store_host=127.0.0.1:1\n");
   EXPECT_EQ(CSiteSettings::Load(ini).storeHost, "127.0.0.1:1");
+}
+
+#ifdef _WIN32
+void SetVariable(const char* name, const char* value) { _putenv_s(name, value ? value : ""); }
+#else
+void SetVariable(const char* name, const char* value) {
+  if (value) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+}
+#endif
+
+// A process environment variable for the life of the object.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    SetVariable(name, value);
+  }
+  ~ScopedVariable() { SetVariable(name_.c_str(), old_ ? old_->c_str() : nullptr); }
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+TEST(SiteSettings, TheEnvironmentWinsOverTheFile) {
+  testing_support::TempDir dir;
+  const std::string ini = dir.File(kSiteSettingsFileName);
+  testing_support::WriteFileBytes(ini, "catalogue_host_us = 127.0.0.1:1\nstore_host = 127.0.0.1:2\n");
+  const ScopedVariable catalogue("CORVANTIS_CATALOGUE_HOST_US", "127.0.0.1:9000");
+  const CSiteSettings s = CSiteSettings::Load(ini);
+  EXPECT_EQ(s.catalogueHostUs, "127.0.0.1:9000");
+  EXPECT_EQ(s.storeHost, "127.0.0.1:2") << "what the environment leaves alone comes from the file";
 }
 
 }  // namespace
