@@ -37,4 +37,19 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::uint64_t ma
   }
 }
 
+bool MoveAside(const std::string& path) {
+  for (int n = 1; n <= 100; ++n) {
+    const std::string to = path + ".aside" + (n > 1 ? std::to_string(n) : "");
+    // The C library's rename takes folders too and, on Windows, never replaces.
+    if (!IsRegularFile(to) && !IsFolder(to)) return std::rename(path.c_str(), to.c_str()) == 0;
+  }
+  return false;
+}
+
+void MakeRoomForFolder(const std::string& path) {
+  if (IsFolder(path)) return;
+  if (IsRegularFile(path)) MoveAside(path);
+  CreateFolderIfMissing(path);
+}
+
 }  // namespace files

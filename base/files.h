@@ -29,5 +29,10 @@ bool IsFolder(const std::string& path);
 bool FileSize(const std::string& path, std::uint64_t& size);
 // Creates the folder; one that exists already is left as it is.
 void CreateFolderIfMissing(const std::string& path);
+// Renames whatever stands at the path (file or folder) to a free name beside it,
+// "<path>.aside", "<path>.aside2", ...; false when it could not.
+bool MoveAside(const std::string& path);
+// A folder at the path: created when missing, a file in its place moved aside first.
+void MakeRoomForFolder(const std::string& path);
 
 }  // namespace files
