@@ -1,9 +1,13 @@
 #include "app/catalogue_host_win.h"
 
+#include "net/wininet_session_win.h"
 #include "prefs/preferences.h"
+#include "wnd/app.h"
 
-CCatalogueHost::CCatalogueHost(ISearchView& view, const CPreferences& prefs, const CSiteSettings& site)
-    : pageLoader_(*this, kDownloadPages, net::CreateWinInetSession()),
+CCatalogueHost::CCatalogueHost(ISearchView& view, const CPreferences& prefs, const CSiteSettings& site,
+                               wnd::UiThread& ui)
+    : ui_(ui),
+      pageLoader_(*this, kDownloadPages, net::CreateWinInetSession()),
       pictureLoader_(*this, kDownloadPictures, net::CreateWinInetSession()),
       serverLoader_(*this, kDownloadReport, net::CreateWinInetSession()),
       search_(reader_, pages_, pictures_, view, site, prefs.m_nServer) {}
@@ -31,6 +35,14 @@ void CCatalogueHost::OnVersionFileDone(CDownloader& loader) {
   loader.SetKind(kDownloadReport);
 }
 
+// A worker waits for the user's answer, as it always has. On the user-interface thread the
+// message comes from inside a search step (a refused address while queueing): the box opens
+// once the step is over, so that completions running in its modal loop find the search whole.
 void CCatalogueHost::ShowDownloadMessage(const char* text) {
-  ui_.Run([text] { MessageBoxA(nullptr, text, "Corvantis", MB_OK); });
+  const auto show = [text] { wnd::ShowMessage(text, MB_OK); };
+  if (ui_.IsCurrentThread()) {
+    ui_.Post(show);
+  } else {
+    ui_.Run(show);
+  }
 }

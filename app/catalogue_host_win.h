@@ -2,18 +2,19 @@
 // The main window's side of the catalogue: the reader, the three downloaders and the search.
 // Every download completion is handed to the user-interface thread, where the search runs;
 // the worker waits for it, so the order of service stays that of the worker.
-#include "app/ui_thread_win.h"
 #include "catalogue/amazon_xml.h"
 #include "catalogue/search.h"
 #include "net/downloader.h"
+#include "wnd/ui_thread.h"
 
 class CPreferences;
 struct CSiteSettings;
 
 class CCatalogueHost : private IDownloadOwner {
  public:
-  // On the user-interface thread. The store index is read from the preferences at each query.
-  CCatalogueHost(ISearchView& view, const CPreferences& prefs, const CSiteSettings& site);
+  // On the user-interface thread, whose hand-over the application object made. The store
+  // index is read from the preferences at each query.
+  CCatalogueHost(ISearchView& view, const CPreferences& prefs, const CSiteSettings& site, wnd::UiThread& ui);
   ~CCatalogueHost();
   CCatalogueHost(const CCatalogueHost&) = delete;
   CCatalogueHost& operator=(const CCatalogueHost&) = delete;
@@ -45,7 +46,7 @@ class CCatalogueHost : private IDownloadOwner {
   void OnVersionFileDone(CDownloader& loader) override;
   void ShowDownloadMessage(const char* text) override;
 
-  CUiThread ui_;
+  wnd::UiThread& ui_;
   CAmazonXml reader_;
   CDownloader pageLoader_;
   CDownloader pictureLoader_;

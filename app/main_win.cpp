@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/corvantis_app.h"
+#include "app/corvantis_app_win.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   CCorvantisApp app;

@@ -7,6 +7,9 @@
 
 namespace files {
 
+// The platform's folder separator: cache paths are "cache\b\beatles_1.cv" in the program.
+extern const char kPathSeparator;
+
 // Writes the bytes to "<path>.tmp", flushes them to the disk and only then puts that file in
 // place of <path>, so neither a failed write nor a power cut leaves a cut or empty file.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes);

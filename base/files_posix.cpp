@@ -7,7 +7,11 @@
 #include <cstdio>
 #include <string>
 
+#include "base/files.h"
+
 namespace files {
+
+const char kPathSeparator = '/';
 
 bool MoveReplacing(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;

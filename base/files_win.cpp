@@ -7,7 +7,11 @@
 #include <cstdio>
 #include <string>
 
+#include "base/files.h"
+
 namespace files {
+
+const char kPathSeparator = '\\';
 
 bool MoveReplacing(const std::string& from, const std::string& to) {
   return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/files.h"
 #include "catalogue/naming.h"
 
 namespace {
@@ -39,10 +40,10 @@ std::string CAlbum::PictureFileName(const char* suffix) const {
   // With no key the picture lies directly in the cache folder, as the answer pages of an
   // empty key do.
   std::string path = CacheFolder();
-  path += kCacheDirSeparator;
+  path += files::kPathSeparator;
   if (!m_strArtistKey.empty()) {
     path += MakeFileNameSafe(m_strArtistKey.substr(0, 1));
-    path += kCacheDirSeparator;
+    path += files::kPathSeparator;
   }
   return path + MakeDeviceNameSafe(MakeFileNameSafe(m_strAsin) + suffix + ".cv");
 }

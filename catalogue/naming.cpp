@@ -122,11 +122,11 @@ std::string CacheFileNameOfKey(const std::string& artistKey, int page) {
   std::string path = CacheFolder();
   files::MakeRoomForFolder(path);
   if (!key.empty()) {
-    path += kCacheDirSeparator;
+    path += files::kPathSeparator;
     path += key[0];
     files::MakeRoomForFolder(path);
   }
-  path += kCacheDirSeparator + key + "_" + std::to_string(page) + ".cv";
+  path += files::kPathSeparator + key + "_" + std::to_string(page) + ".cv";
   if (files::IsFolder(path)) files::MoveAside(path);
   return path;
 }

@@ -3,13 +3,6 @@
 // the ANSI code page (1252); only ASCII letters change case.
 #include <string>
 
-// Folder separator of cache paths: "cache\b\beatles_1.cv" in the program.
-#ifdef _WIN32
-inline constexpr char kCacheDirSeparator = '\\';
-#else
-inline constexpr char kCacheDirSeparator = '/';
-#endif
-
 // Short normalised form of an artist (or title) text: lower case, a leading "the" dropped,
 // at most 11 letters and digits up to the first '(' or '['. "The Beatles" -> "beatles".
 std::string MakeArtistKey(const std::string& name);

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "net/http_session.h"
+#include "net/wininet_session_win.h"
 
 namespace net {
 

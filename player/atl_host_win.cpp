@@ -1,4 +1,4 @@
-#include "player/atl_host.h"
+#include "player/atl_host_win.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "player/winamp.h"
+#include "player/winamp_win.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
-#include "player/wmp_host.h"
+#include "player/wmp_host_win.h"
 
 #include <wrl/client.h>
 
-#include "player/atl_host.h"
+#include "player/atl_host_win.h"
 
 using Microsoft::WRL::ComPtr;
 

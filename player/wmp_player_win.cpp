@@ -1,4 +1,4 @@
-#include "player/wmp_player.h"
+#include "player/wmp_player_win.h"
 
 #include <windows.h>
 

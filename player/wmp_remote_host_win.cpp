@@ -1,4 +1,4 @@
-#include "player/wmp_remote_host.h"
+#include "player/wmp_remote_host_win.h"
 
 #include "player/bstr_win.h"
 

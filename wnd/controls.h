@@ -50,4 +50,20 @@ class ListView : public Window {
   bool Scroll(int dx, int dy) const { return SendMessage(LVM_SCROLL, static_cast<WPARAM>(dx), dy) != 0; }
 };
 
+// Suspends a control's drawing for its lifetime, so that many changes cost one redraw; the
+// control is drawn again once the object goes.
+class RedrawSuspender {
+ public:
+  explicit RedrawSuspender(const Window& control) : control_(control) { control_.SendMessage(WM_SETREDRAW, FALSE); }
+  ~RedrawSuspender() {
+    control_.SendMessage(WM_SETREDRAW, TRUE);
+    ::InvalidateRect(control_.hwnd(), nullptr, TRUE);
+  }
+  RedrawSuspender(const RedrawSuspender&) = delete;
+  RedrawSuspender& operator=(const RedrawSuspender&) = delete;
+
+ private:
+  const Window& control_;
+};
+
 }  // namespace wnd

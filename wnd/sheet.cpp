@@ -90,8 +90,28 @@ const MessageMap* Sheet::GetMessageMap() const {
                                   OnMessage<&Sheet::OnClose>(WM_CLOSE),
                                   OnCommand<&Sheet::OnDialogButton>(IDOK),
                                   OnCommand<&Sheet::OnDialogButton>(IDCANCEL),
+                                  OnMenuCommand<&Sheet::OnDialogButton>(IDOK),
+                                  OnMenuCommand<&Sheet::OnDialogButton>(IDCANCEL),
                               });
   return &map;
+}
+
+bool Sheet::RouteMenuCommand(UINT id, UINT code) {
+  return HandleMenuCommand(id, code) || OfferToPages(id, code) || Window::OnCmdMsg(id, code, nullptr);
+}
+
+bool Sheet::OfferToPages(UINT id, UINT code) {
+  for (Page* page : pages_) {
+    if (page->hwnd() && page->HandleMenuCommand(id, code)) return true;
+  }
+  return false;
+}
+
+bool Sheet::OnCmdMsg(UINT id, UINT code, HWND control) {
+  if (control) return Window::OnCmdMsg(id, code, control);
+  // The system's sheet would hand the command to the shown page: it ends here, taken or not.
+  if (!OfferToPages(id, code)) Window::OnCmdMsg(id, code, nullptr);
+  return true;
 }
 
 BOOL Sheet::OnInitDialog() {

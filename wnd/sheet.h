@@ -42,8 +42,16 @@ class Sheet : public Window {
   // Dialog keys for the sheet and its active page.
   BOOL PreTranslateMessage(MSG* msg) override;
 
+  // A command from a menu, an accelerator or a function key: the sheet's own map, then the
+  // page whose map owns it, shown or not, then the application. Never the shown page just
+  // because it is shown: ids are reused between pages and menus. False when nobody took it.
+  bool RouteMenuCommand(UINT id, UINT code);
+
  protected:
   const MessageMap* GetMessageMap() const override;
+  // Menu and key commands go through RouteMenuCommand and stop there; a control's command
+  // reaches only the window that holds the control, so the sheet leaves those as they are.
+  bool OnCmdMsg(UINT id, UINT code, HWND control) override;
   // The system's initialisation of the sheet and its first page, then the buttons are
   // taken away; the system's result.
   virtual BOOL OnInitDialog();
@@ -54,6 +62,7 @@ class Sheet : public Window {
   LRESULT OnClose(WPARAM, LPARAM);
   // Enter and Escape would end a modeless sheet's pages while the window stays.
   void OnDialogButton() {}
+  bool OfferToPages(UINT id, UINT code);
   void RemoveButtons();
 
   std::string caption_;

@@ -30,10 +30,13 @@ thread_local Window* pendingCreation = nullptr;
 
 }  // namespace
 
-Handler MessageMap::Find(UINT message, UINT id, UINT code) const {
+Handler MessageMap::Find(UINT message, UINT id, UINT code, CommandSource source) const {
   for (const MessageMap* map = this; map; map = map->base_) {
     for (const MapEntry& e : map->entries_) {
-      if (e.message == message && (!e.matchId || e.id == id) && (!e.matchCode || e.code == code)) return e.handler;
+      if (e.message == message && (!e.matchId || e.id == id) && (!e.matchCode || e.code == code) &&
+          (e.source == CommandSource::kAny || source == CommandSource::kAny || e.source == source)) {
+        return e.handler;
+      }
     }
   }
   return nullptr;
@@ -86,7 +89,17 @@ LRESULT Window::Default() {
   return CallWindowProcA(previous_, hwnd_, current_.message, current_.wp, current_.lp);
 }
 
-bool Window::OnCmdMsg(UINT id, UINT code) {
+bool Window::HandleMenuCommand(UINT id, UINT code) {
+  const Handler handler = GetMessageMap()->Find(WM_COMMAND, id, code, CommandSource::kMenu);
+  if (!handler) return false;
+  const Message outer = current_;
+  current_ = {WM_COMMAND, MAKEWPARAM(id, code), 0};
+  handler(*this, current_.wp, current_.lp);
+  current_ = outer;
+  return true;
+}
+
+bool Window::OnCmdMsg(UINT id, UINT code, HWND) {
   App* app = App::Current();
   return app && app->OnCmdMsg(id, code);
 }
@@ -118,7 +131,7 @@ bool Window::OnWndMsg(UINT message, WPARAM wp, LPARAM lp, LRESULT& result) {
     if (control && control->Dispatch(message, wp, lp, true, result)) return true;
   }
   if (Dispatch(message, wp, lp, false, result)) return true;
-  if (message == WM_COMMAND && OnCmdMsg(LOWORD(wp), HIWORD(wp))) {
+  if (message == WM_COMMAND && OnCmdMsg(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp))) {
     result = 0;
     return true;
   }
@@ -128,15 +141,17 @@ bool Window::OnWndMsg(UINT message, WPARAM wp, LPARAM lp, LRESULT& result) {
 bool Window::Dispatch(UINT message, WPARAM wp, LPARAM lp, bool reflected, LRESULT& result) {
   UINT id = 0;
   UINT code = 0;
+  CommandSource source = CommandSource::kAny;
   if (message == WM_COMMAND) {
     id = LOWORD(wp);
     code = HIWORD(wp);
+    source = lp ? CommandSource::kControl : CommandSource::kMenu;
   } else if (message == WM_NOTIFY) {
     const auto* header = reinterpret_cast<const NMHDR*>(lp);
     id = static_cast<UINT>(header->idFrom);
     code = header->code;
   }
-  const Handler handler = GetMessageMap()->Find(reflected ? kReflect + message : message, id, code);
+  const Handler handler = GetMessageMap()->Find(reflected ? kReflect + message : message, id, code, source);
   if (!handler) return false;
   result = handler(*this, wp, lp);
   return true;

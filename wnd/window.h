@@ -43,12 +43,17 @@ class Window {
   void KillTimer(UINT_PTR id) const { ::KillTimer(hwnd_, id); }
   void SetFont(HFONT font, bool redraw) const { SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw); }
 
- protected:
-  virtual const MessageMap* GetMessageMap() const;
+  // A menu or key command (no control) through this window's own map only; true when an
+  // entry took it.
+  bool HandleMenuCommand(UINT id, UINT code);
   // The previous procedure's answer to the message being handled.
   LRESULT Default();
-  // WM_COMMAND that no map handled; the default hands it to the application.
-  virtual bool OnCmdMsg(UINT id, UINT code);
+
+ protected:
+  virtual const MessageMap* GetMessageMap() const;
+  // WM_COMMAND that no map handled (control: the sender, null for menus and keys); the
+  // default hands it to the application.
+  virtual bool OnCmdMsg(UINT id, UINT code, HWND control);
   // After the binding ended at WM_NCDESTROY.
   virtual void PostNcDestroy() {}
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/corvantis_app.h"
+#include "app/corvantis_app_win.h"
 #include "res/resource.h"
 #include "tests/app/program.h"
 #include "tests/support/test_support.h"

@@ -1,11 +1,11 @@
-#include "app/registrar.h"
+#include "app/registrar_win.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "app/com_server.h"
+#include "app/com_server_win.h"
 #include "res/resource.h"
 
 namespace {

@@ -11,9 +11,10 @@
 #include <set>
 #include <sstream>
 
-#include "app/all_tabs.h"
+#include "app/all_tabs_win.h"
 #include "prefs/preferences.h"
 #include "tests/app/program.h"
+#include "tests/app/search_server.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -28,12 +29,6 @@ constexpr int kAlbumList = 1003;
 constexpr int kReload = 5682;
 constexpr int kSimilar = 5681;
 
-std::string ServerPort() {
-  std::string port = ReadFileBytes(std::string(SEARCH_SERVER_STATE) + "/port");
-  while (!port.empty() && (port.back() == '\n' || port.back() == '\r')) port.pop_back();
-  return port;
-}
-
 // The server's request log, one request a line: verb, target, headers (tab-separated).
 std::vector<std::string> Requests(const std::string& containing) {
   std::istringstream log(ReadFileBytes(std::string(SEARCH_SERVER_STATE) + "/requests.log"));
@@ -43,20 +38,6 @@ std::vector<std::string> Requests(const std::string& containing) {
     if (request.find(containing) != std::string::npos) out.push_back(request);
   }
   return out;
-}
-
-// A control request to the stand-in server (faults, reset).
-void Control(const std::string& pathAndQuery) {
-  HINTERNET net = InternetOpenA("corvantis-test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
-  const std::string url = "http://127.0.0.1:" + ServerPort() + pathAndQuery;
-  HINTERNET request = InternetOpenUrlA(net, url.c_str(), nullptr, 0, INTERNET_FLAG_RELOAD, 0);
-  ASSERT_NE(request, nullptr) << url;
-  char buffer[256];
-  DWORD read = 0;
-  while (InternetReadFile(request, buffer, sizeof buffer, &read) && read > 0) {
-  }
-  InternetCloseHandle(request);
-  InternetCloseHandle(net);
 }
 
 std::string Text(HWND window) {

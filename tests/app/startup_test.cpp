@@ -9,42 +9,19 @@
 #include <utility>
 #include <vector>
 
-#include "app/about_tab.h"
-#include "app/com_server.h"
-#include "app/corvantis_app.h"
-#include "app/site.h"
+#include "app/about_tab_win.h"
+#include "app/com_server_win.h"
+#include "app/corvantis_app_win.h"
+#include "app/site_win.h"
 #include "prefs/site_settings.h"
 #include "corvantis_idl.h"
 #include "res/resource.h"
+#include "tests/app/test_app.h"
 #include "tests/support/test_support.h"
 #include "tests/wnd/tab_text.h"
 #include "wnd/sheet.h"
 
 namespace {
-
-class TestApp : public CCorvantisApp {
- public:
-  std::vector<std::pair<std::string, UINT>> messages;
-  std::vector<std::string> opened;
-
-  int DoMessageBox(const std::string& text, UINT type) override {
-    messages.emplace_back(text, type);
-    return IDOK;
-  }
-  std::intptr_t DoShellOpen(const std::string& target) override {
-    opened.push_back(target);
-    return 33;
-  }
-  wnd::Sheet& sheet() const { return *static_cast<wnd::Sheet*>(mainWindow()); }
-
-  // Closes the main window and runs the loop to its end, as the program does.
-  int Close() {
-    PostMessageA(sheet().hwnd(), WM_CLOSE, 0, 0);
-    while (PumpMessage()) {
-    }
-    return ExitInstance();
-  }
-};
 
 // Each start reads its preferences from an empty folder.
 class StartUp : public testing::Test {

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "base/files.h"
 #include "catalogue/naming.h"
 
 namespace {
 
 std::string CachePath(const std::string& folder, const std::string& file) {
   std::string path = "cache";
-  path += kCacheDirSeparator;
-  if (!folder.empty()) path += folder + kCacheDirSeparator;
+  path += files::kPathSeparator;
+  if (!folder.empty()) path += folder + files::kPathSeparator;
   return path + file;
 }
 

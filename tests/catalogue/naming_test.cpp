@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "base/files.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -143,7 +144,7 @@ TEST(NamingTest, QueryValue) {
 std::string Joined(std::initializer_list<std::string> parts) {
   std::string out;
   for (const std::string& part : parts) {
-    if (!out.empty()) out += kCacheDirSeparator;
+    if (!out.empty()) out += files::kPathSeparator;
     out += part;
   }
   return out;

@@ -8,6 +8,7 @@
 #include "catalogue/search.h"
 #include "prefs/site_settings.h"
 #include "tests/catalogue/answer_builder.h"
+#include "tests/catalogue/quiet_search_view.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -24,18 +25,9 @@ class NoNetwork : public IDownloadQueue {
   bool IsAborted() const override { return false; }
 };
 
-class CountingView : public ISearchView {
+class CountingView : public QuietSearchView {
  public:
-  void SetResults(const CAlbumList*) override {}
   void OnSearchDone(const CAlbumList* albums) override { albumsShown = albums ? albums->size() : 0; }
-  CAlbum* CurrentAlbum() const override { return nullptr; }
-  void ClearCurrentAlbum() override {}
-  bool IsSearching() const override { return false; }
-  void ShowReady() override {}
-  void ShowProgress(const std::string&) override {}
-  void ShowLargeCover(CAlbum*) override {}
-  void ReportPlayedTitle(CAlbum*) override {}
-  bool StartVersionCheck() override { return true; }
   size_t albumsShown = 0;
 };
 

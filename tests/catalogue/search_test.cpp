@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "base/files.h"
 #include "catalogue/album.h"
 #include "catalogue/answer_limits.h"
 #include "catalogue/naming.h"
@@ -103,7 +104,7 @@ class View : public ISearchView {
 };
 
 std::string CachePath(const std::string& folder, const std::string& name) {
-  return std::string("cache") + kCacheDirSeparator + folder + kCacheDirSeparator + name;
+  return std::string("cache") + files::kPathSeparator + folder + files::kPathSeparator + name;
 }
 
 class SearchTest : public ::testing::Test {
@@ -538,9 +539,9 @@ TEST(CacheFolder, PagesAndPicturesFollowTheFolderTheProgramSets) {
   album.SetAsin("B01");
   const std::string picture = album.GetPictureFileName();
   SetCacheFolder("cache");
-  EXPECT_EQ(page, folder + kCacheDirSeparator + "b" + kCacheDirSeparator + "beatles_2.cv");
-  EXPECT_TRUE(fs::is_directory(folder + kCacheDirSeparator + "b"));
-  EXPECT_EQ(picture, folder + kCacheDirSeparator + "b" + kCacheDirSeparator + "B01.cv");
+  EXPECT_EQ(page, folder + files::kPathSeparator + "b" + files::kPathSeparator + "beatles_2.cv");
+  EXPECT_TRUE(fs::is_directory(folder + files::kPathSeparator + "b"));
+  EXPECT_EQ(picture, folder + files::kPathSeparator + "b" + files::kPathSeparator + "B01.cv");
 }
 
 }  // namespace

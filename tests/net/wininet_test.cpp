@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "net/downloader.h"
+#include "net/wininet_session_win.h"
 #include "tests/net/recording_owner.h"
 #include "tests/support/test_support.h"
 

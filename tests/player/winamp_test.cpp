@@ -1,10 +1,10 @@
 // The Winamp link against the stand-in player running as a second process.
-#include "player/winamp.h"
+#include "player/winamp_win.h"
 
 #include <gtest/gtest.h>
 
 #include "player/select.h"
-#include "player/wmp_player.h"
+#include "player/wmp_player_win.h"
 #include "tests/player/standin_process.h"
 
 namespace {

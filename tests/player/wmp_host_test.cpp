@@ -1,12 +1,12 @@
 // The remote host the media-player control asks for, and the creation of the control.
-#include "player/wmp_host.h"
+#include "player/wmp_host_win.h"
 
 #include <gtest/gtest.h>
 #include <wrl/client.h>
 
-#include "player/atl_host.h"
+#include "player/atl_host_win.h"
 #include "player/bstr_win.h"
-#include "player/wmp_player.h"
+#include "player/wmp_player_win.h"
 #include "tests/player/fake_wmp.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The media-player link against our own player object.
-#include "player/wmp_player.h"
+#include "player/wmp_player_win.h"
 
 #include <gtest/gtest.h>
 

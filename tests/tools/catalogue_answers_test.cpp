@@ -13,9 +13,9 @@
 
 namespace {
 
-using stand_in::AnswerCatalogueQuery;
-using stand_in::Catalogue;
-using stand_in::QueryArgs;
+using standin::AnswerCatalogueQuery;
+using standin::Catalogue;
+using standin::QueryArgs;
 
 const Catalogue& Sample() {
   static const Catalogue c = Catalogue::FromFile(CATALOGUE_DATA);
@@ -188,9 +188,9 @@ TEST(CatalogueAnswer, StoresGiveTheirOwnPriceDateAndPictureTexts) {
     EXPECT_STREQ(abbey.child_value("ReleaseDate"), c.date);
     EXPECT_STREQ(abbey.child_value("ImageUrlMedium"), c.picture);
   }
-  EXPECT_EQ(stand_in::DateText("1995-06", "de"), "Juni 1995");
-  EXPECT_EQ(stand_in::DateText("1998-03", "de"), "M\xC3\xA4rz 1998");
-  EXPECT_EQ(stand_in::DateText("1990", ""), "1990");
+  EXPECT_EQ(standin::DateText("1995-06", "de"), "Juni 1995");
+  EXPECT_EQ(standin::DateText("1998-03", "de"), "M\xC3\xA4rz 1998");
+  EXPECT_EQ(standin::DateText("1990", ""), "1990");
 }
 
 TEST(CatalogueAnswer, TextIsEscapedAsTheCatalogueDid) {

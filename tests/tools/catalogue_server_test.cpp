@@ -21,7 +21,7 @@ constexpr char kPicture[] = "/images/P/B0CV020003.01.MZZZZZZZ.jpg";
 class CatalogueServerTest : public ::testing::Test {
  protected:
   CatalogueServerTest()
-      : m_catalogue(stand_in::Catalogue::FromFile(CATALOGUE_DATA)),
+      : m_catalogue(standin::Catalogue::FromFile(CATALOGUE_DATA)),
         m_server(m_catalogue, m_dir.File("requests.log"), 2) {
     m_nPort = m_server.Bind("127.0.0.1", 0);
     EXPECT_GT(m_nPort, 0);
@@ -46,8 +46,8 @@ class CatalogueServerTest : public ::testing::Test {
   }
 
   testing_support::TempDir m_dir;
-  stand_in::Catalogue m_catalogue;
-  stand_in::CatalogueServer m_server;
+  standin::Catalogue m_catalogue;
+  standin::CatalogueServer m_server;
   int m_nPort = -1;
   std::thread m_thread;
 };
@@ -57,12 +57,12 @@ TEST_F(CatalogueServerTest, AnswersQueriesAndPicturesByGetAndPost) {
   const auto answer = c.Get(kQuery, {{"User-Agent", "Corvantis"}});
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->status, 200);
-  const stand_in::QueryArgs args = {{"t", "corvantis03-20"}, {"dev-t", "XBRW7TT3QHNMU"}, {"f", "xml"}, {"mode", "music"},
+  const standin::QueryArgs args = {{"t", "corvantis03-20"}, {"dev-t", "XBRW7TT3QHNMU"}, {"f", "xml"}, {"mode", "music"},
                                     {"type", "heavy"}, {"ArtistSearch", "pink floyd"}, {"page", "1"}};
   EXPECT_EQ(answer->body,
-            stand_in::AnswerCatalogueQuery(m_catalogue, args, {"127.0.0.1:" + std::to_string(m_nPort), "Corvantis"}));
+            standin::AnswerCatalogueQuery(m_catalogue, args, {"127.0.0.1:" + std::to_string(m_nPort), "Corvantis"}));
 
-  const std::string picture = stand_in::PictureForName(m_catalogue, "B0CV020003.01.MZZZZZZZ.jpg");
+  const std::string picture = standin::PictureForName(m_catalogue, "B0CV020003.01.MZZZZZZZ.jpg");
   for (const bool post : {false, true}) {
     const auto got = post ? c.Post(kPicture) : c.Get(kPicture);
     ASSERT_TRUE(got);
@@ -73,7 +73,7 @@ TEST_F(CatalogueServerTest, AnswersQueriesAndPicturesByGetAndPost) {
 }
 
 TEST_F(CatalogueServerTest, BusyPortIsRefused) {
-  stand_in::CatalogueServer second(m_catalogue, "");
+  standin::CatalogueServer second(m_catalogue, "");
   EXPECT_EQ(second.Bind("127.0.0.1", m_nPort), -1);
 }
 
@@ -126,7 +126,7 @@ TEST_F(CatalogueServerTest, FaultAskedForInTheQueryChangesThatAnswerOnly) {
 TEST_F(CatalogueServerTest, SlowAnswerArrivesWhole) {
   const auto got = Client().Get(std::string(kPicture) + "?fault=slow");
   ASSERT_TRUE(got);
-  EXPECT_EQ(got->body, stand_in::PictureForName(m_catalogue, "B0CV020003.01.MZZZZZZZ.jpg"));
+  EXPECT_EQ(got->body, standin::PictureForName(m_catalogue, "B0CV020003.01.MZZZZZZZ.jpg"));
 }
 
 TEST_F(CatalogueServerTest, ControlAddressSetsFaultsForMatchingRequestsAndResetClearsThem) {

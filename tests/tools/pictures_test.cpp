@@ -7,10 +7,10 @@
 
 namespace {
 
-using stand_in::PictureForName;
+using standin::PictureForName;
 
-const stand_in::Catalogue& Sample() {
-  static const stand_in::Catalogue c = stand_in::Catalogue::FromFile(CATALOGUE_DATA);
+const standin::Catalogue& Sample() {
+  static const standin::Catalogue c = standin::Catalogue::FromFile(CATALOGUE_DATA);
   return c;
 }
 
@@ -55,9 +55,9 @@ TEST(StandInPictures, CoversComeInThreeSizesTheLargeOneAboutAMegabyte) {
     const char* name;
     int side;
   };
-  for (const Case& c : {Case{"B0CV010008.01.THUMBZZZ.jpg", stand_in::kSmallSide},
-                        Case{"B0CV010008.01.MZZZZZZZ.jpg", stand_in::kMediumSide},
-                        Case{"B0CV010008.03.LZZZZZZZ.jpg", stand_in::kLargeSide}}) {
+  for (const Case& c : {Case{"B0CV010008.01.THUMBZZZ.jpg", standin::kSmallSide},
+                        Case{"B0CV010008.01.MZZZZZZZ.jpg", standin::kMediumSide},
+                        Case{"B0CV010008.03.LZZZZZZZ.jpg", standin::kLargeSide}}) {
     SCOPED_TRACE(c.name);
     const std::string png = PictureForName(Sample(), c.name);
     EXPECT_EQ(CheckPng(png), c.side);
@@ -69,7 +69,7 @@ TEST(StandInPictures, CoversComeInThreeSizesTheLargeOneAboutAMegabyte) {
 }
 
 TEST(StandInPictures, AlbumsWithoutACoverAndUnknownNamesGetThePlaceholder) {
-  const std::string gif = stand_in::PlaceholderGif();
+  const std::string gif = standin::PlaceholderGif();
   EXPECT_LT(gif.size(), 1000u);
   EXPECT_EQ(gif.substr(0, 6), "GIF89a");
   EXPECT_EQ(gif.back(), ';');

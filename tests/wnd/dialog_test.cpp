@@ -44,14 +44,35 @@ class LoggingPage : public wnd::Page {
   LoggingPage(UINT templateId, Log& log, std::string name) : Page(templateId), log_(log), name_(std::move(name)) {}
 
  protected:
+  const wnd::MessageMap* GetMessageMap() const override {
+    static const wnd::MessageMap map(Page::GetMessageMap(), {wnd::OnCommand<&LoggingPage::OnButton>(IDC_PAGE_BUTTON)});
+    return &map;
+  }
   BOOL OnInitDialog() override {
     log_.push_back(name_ + " init");
     return Page::OnInitDialog();
   }
+  void OnButton() { log_.push_back(name_ + " button"); }
+
+ protected:
+  Log& log_;
 
  private:
-  Log& log_;
   std::string name_;
+};
+
+// The page that owns a menu command, as the Albums page owns "Stop".
+class MenuOwningPage : public LoggingPage {
+ public:
+  using LoggingPage::LoggingPage;
+
+ protected:
+  const wnd::MessageMap* GetMessageMap() const override {
+    static const wnd::MessageMap map(LoggingPage::GetMessageMap(),
+                                     {wnd::OnMenuCommand<&MenuOwningPage::OnFirst>(ID_PROBE_FIRST)});
+    return &map;
+  }
+  void OnFirst() { log_.push_back("first to one"); }
 };
 
 class LoggingSheet : public wnd::Sheet {
@@ -79,7 +100,7 @@ class LoggingSheet : public wnd::Sheet {
 
 struct ThreePages {
   Log log;
-  LoggingPage one{IDD_PAGE_ONE, log, "one"};
+  MenuOwningPage one{IDD_PAGE_ONE, log, "one"};
   LoggingPage two{IDD_PAGE_TWO, log, "two"};
   LoggingPage three{IDD_PAGE_THREE, log, "three"};
   LoggingSheet sheet{log, 1};
@@ -150,6 +171,32 @@ TEST(Sheet, ClosingDestroysIt) {
   pages.sheet.SendMessage(WM_CLOSE);
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_EQ(pages.sheet.hwnd(), nullptr);
+}
+
+// Ids are reused between pages and menus: a menu or key command goes to the page that owns
+// it whichever page is shown, and a button's command only to the page that holds it.
+TEST(Sheet, MenuCommandsReachTheirPageAndButtonsOnlyTheirOwn) {
+  ThreePages pages;
+  ASSERT_TRUE(pages.sheet.Create());
+  ASSERT_TRUE(pages.sheet.SetActivePage(0));
+  ASSERT_TRUE(pages.sheet.SetActivePage(2));  // "three" is shown, "one" exists
+  const auto count = [&](const std::string& entry) { return std::count(pages.log.begin(), pages.log.end(), entry); };
+
+  pages.sheet.SendMessage(WM_COMMAND, MAKEWPARAM(ID_PROBE_FIRST, 0));  // a menu item
+  pages.sheet.SendMessage(WM_COMMAND, MAKEWPARAM(ID_PROBE_FIRST, 1));  // an accelerator
+  EXPECT_EQ(count("first to one"), 2);
+
+  // A menu item with a button's id is no click on the shown page's button.
+  pages.sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PAGE_BUTTON, 0));
+  EXPECT_TRUE(pages.sheet.RouteMenuCommand(ID_PROBE_FIRST, 0));
+  EXPECT_FALSE(pages.sheet.RouteMenuCommand(IDC_PAGE_BUTTON, 0));
+  for (const char* page : {"one", "two", "three"}) EXPECT_EQ(count(std::string(page) + " button"), 0) << page;
+
+  SendMessageA(GetDlgItem(pages.two.hwnd(), IDC_PAGE_BUTTON), BM_CLICK, 0, 0);
+  EXPECT_EQ(count("two button"), 1);
+  EXPECT_EQ(count("three button"), 0);
+  EXPECT_EQ(count("first to one"), 3);
+  DestroyWindow(pages.sheet.hwnd());
 }
 
 }  // namespace

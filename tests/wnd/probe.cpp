@@ -49,7 +49,7 @@ const wnd::MessageMap* Probe::GetMessageMap() const {
                                        wnd::OnMessage<&Probe::OnClose>(WM_CLOSE),
                                        wnd::OnMessage<&Probe::OnTimer>(WM_TIMER),
                                        wnd::OnCommand<&Probe::OnButton>(IDC_PROBE_BUTTON),
-                                       wnd::OnCommand<&Probe::OnFirst>(ID_PROBE_FIRST, 0),
+                                       wnd::OnMenuCommand<&Probe::OnFirst>(ID_PROBE_FIRST),
                                        wnd::OnNotify<&Probe::OnListInserted>(IDC_PROBE_LIST, LVN_INSERTITEM),
                                    });
   return &map;

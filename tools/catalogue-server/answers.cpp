@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace stand_in {
+namespace standin {
 
 namespace {
 
@@ -225,4 +225,4 @@ std::string AnswerCatalogueQuery(const Catalogue& catalogue, const QueryArgs& ar
   return out + "</ProductInfo>\n";
 }
 
-}  // namespace stand_in
+}  // namespace standin

@@ -8,7 +8,7 @@
 
 #include "catalogue.h"
 
-namespace stand_in {
+namespace standin {
 
 // Decoded query keys and values, in the order they came.
 using QueryArgs = std::vector<std::pair<std::string, std::string>>;
@@ -31,4 +31,4 @@ std::string PriceText(double dollars, const std::string& locale);
 // "26 September, 1969" or, for de, "26. September 1969"; partial dates lose the missing parts.
 std::string DateText(const std::string& isoDate, const std::string& locale);
 
-}  // namespace stand_in
+}  // namespace standin

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-namespace stand_in {
+namespace standin {
 
 namespace {
 
@@ -187,4 +187,4 @@ std::vector<const Album*> Catalogue::SimilaritySearch(const std::string& asin) c
   return found;
 }
 
-}  // namespace stand_in
+}  // namespace standin

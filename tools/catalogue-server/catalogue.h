@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace stand_in {
+namespace standin {
 
 struct Review {
   int rating = 0;
@@ -61,4 +61,4 @@ class Catalogue {
 std::vector<std::string> NameWords(const std::string& text);
 std::string RunTogether(const std::string& text);
 
-}  // namespace stand_in
+}  // namespace standin

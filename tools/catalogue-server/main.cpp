@@ -78,9 +78,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    stand_in::Catalogue catalogue = stand_in::Catalogue::FromFile(options.data);
+    standin::Catalogue catalogue = standin::Catalogue::FromFile(options.data);
     if (!options.picture.empty()) {
-      std::cout << stand_in::PictureForName(catalogue, options.picture) << std::flush;
+      std::cout << standin::PictureForName(catalogue, options.picture) << std::flush;
       return std::cout ? 0 : 1;
     }
 
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     const size_t albums = catalogue.Albums().size();
-    stand_in::CatalogueServer server(std::move(catalogue), options.log, options.silentSeconds);
+    standin::CatalogueServer server(std::move(catalogue), options.log, options.silentSeconds);
     const int port = server.Bind(options.host, options.port);
     if (port <= 0) {
       std::cerr << "catalogue-server: cannot listen on " << options.host << ":" << options.port << "\n";

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace stand_in {
+namespace standin {
 
 namespace {
 
@@ -130,4 +130,4 @@ std::string PictureForName(const Catalogue& catalogue, const std::string& name) 
   return PlaceholderGif();
 }
 
-}  // namespace stand_in
+}  // namespace standin

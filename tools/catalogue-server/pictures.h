@@ -5,7 +5,7 @@
 
 #include "catalogue.h"
 
-namespace stand_in {
+namespace standin {
 
 // Sides of the three picture sizes; a large cover is an uncompressed PNG of about 1 MB.
 inline constexpr int kSmallSide = 60;
@@ -22,4 +22,4 @@ std::string MakeCoverPng(const std::string& asin, int side);
 // 43 bytes: one transparent pixel.
 std::string PlaceholderGif();
 
-}  // namespace stand_in
+}  // namespace standin

@@ -9,7 +9,7 @@
 #include "answers.h"
 #include "pictures.h"
 
-namespace stand_in {
+namespace standin {
 
 namespace {
 
@@ -254,4 +254,4 @@ void CatalogueServer::Deliver(const httplib::Request& req, httplib::Response& re
   res.set_content(reply.body, reply.contentType);
 }
 
-}  // namespace stand_in
+}  // namespace standin

@@ -16,7 +16,7 @@ struct Request;
 struct Response;
 }  // namespace httplib
 
-namespace stand_in {
+namespace standin {
 
 // What a test can ask of one answer:
 //   html   a 500 answer with an HTML error page instead of XML
@@ -77,4 +77,4 @@ class CatalogueServer {
   std::string m_release;
 };
 
-}  // namespace stand_in
+}  // namespace standin

@@ -1,4 +1,4 @@
-#include "app/site.h"
+#include "app/site_win.h"
 
 #include "prefs/site_settings.h"
 #include "wnd/app.h"

@@ -1,13 +1,13 @@
-#include "app/all_tabs.h"
+#include "app/all_tabs_win.h"
 
 #include <algorithm>
 
-#include "app/albums_tab.h"
+#include "albums/albums_tab_win.h"
 #include "app/catalogue_host_win.h"
-#include "app/corvantis_app.h"
-#include "app/pref_tab.h"
-#include "app/site.h"
-#include "app/tray_icon.h"
+#include "app/corvantis_app_win.h"
+#include "prefs/pref_tab_win.h"
+#include "app/site_win.h"
+#include "app/tray_icon_win.h"
 #include "res/resource.h"
 #include "wnd/handles.h"
 
@@ -29,10 +29,10 @@ void OpenHelp(HWND owner) {
 
 }  // namespace
 
-CAllTabs::CAllTabs(const std::string& caption, CPrefTab* prefs, HWND parent, int firstPage)
+CAllTabs::CAllTabs(const std::string& caption, CPrefTab* prefs, wnd::UiThread* ui, HWND parent, int firstPage)
     : Sheet(caption, parent, firstPage), m_pPrefs(prefs) {
   ISearchView& view = *this;
-  if (prefs) m_pCatalogue = std::make_unique<CCatalogueHost>(view, *prefs, Site());
+  if (prefs && ui) m_pCatalogue = std::make_unique<CCatalogueHost>(view, *prefs, Site(), *ui);
 }
 
 CAllTabs::~CAllTabs() = default;
@@ -47,8 +47,8 @@ const wnd::MessageMap* CAllTabs::GetMessageMap() const {
       wnd::OnMessage<&CAllTabs::OnWindowPosChanged>(WM_WINDOWPOSCHANGED),
       wnd::OnMessage<&CAllTabs::OnHelp>(WM_HELP),
       wnd::OnMessage<&CAllTabs::OnTaskbarCreated>(TaskbarCreatedMessage()),
-      wnd::OnCommand<&CAllTabs::OnShowMain>(ID_SHOW_MAIN, 0),
-      wnd::OnCommand<&CAllTabs::OnShowMini>(ID_SHOW_MINI, 0),
+      wnd::OnMenuCommand<&CAllTabs::OnShowMain>(ID_SHOW_MAIN),
+      wnd::OnMenuCommand<&CAllTabs::OnShowMini>(ID_SHOW_MINI),
   });
   return &map;
 }
@@ -90,10 +90,12 @@ void CAllTabs::PlaceWindow() {
                SWP_NOZORDER | SWP_SHOWWINDOW);
 }
 
+// The function keys are the menus' commands, for whichever page owns them.
 BOOL CAllTabs::PreTranslateMessage(MSG* msg) {
-  if (msg->message == WM_KEYUP && m_pAlbumsTab) {
-    if (msg->wParam == VK_F5) m_pAlbumsTab->OnReload();
-    if (msg->wParam == VK_F2) OnShowMini();
+  if (msg->message == WM_KEYUP) {
+    constexpr UINT kFromKey = 1;
+    if (msg->wParam == VK_F5) RouteMenuCommand(ID_RELOAD, kFromKey);
+    if (msg->wParam == VK_F2) RouteMenuCommand(ID_SHOW_MINI, kFromKey);
   }
   return Sheet::PreTranslateMessage(msg);
 }

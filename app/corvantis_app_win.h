@@ -5,9 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "app/com_server.h"
+#include "app/com_server_win.h"
 #include "wnd/app.h"
 #include "wnd/handles.h"
+#include "wnd/ui_thread.h"
 
 class CAboutTab;
 class CAlbumsTab;
@@ -42,6 +43,8 @@ class CCorvantisApp : public wnd::App {
   wnd::Owned<HANDLE, &CloseHandle> m_mutex;
   ComServer m_server;
   std::string m_strHelpFile;
+  // Download completions reach the window thread through it; it outlives the windows.
+  std::unique_ptr<wnd::UiThread> m_pUiThread;
   std::unique_ptr<CAllTabs> m_pSheet;
   std::unique_ptr<CAlbumsTab> m_pAlbums;
   std::unique_ptr<CCoverTab> m_pCover;

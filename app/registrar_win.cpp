@@ -1,4 +1,4 @@
-#include "app/registrar.h"
+#include "app/registrar_win.h"
 
 #include <oleauto.h>
 

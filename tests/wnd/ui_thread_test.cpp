@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
-#include "app/ui_thread_win.h"
+#include "wnd/ui_thread.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void PumpUntil(const std::atomic<int>& counter, int target) {
 }
 
 TEST(UiThread, WorkersTasksRunOnTheUserInterfaceThreadInTheirOrder) {
-  CUiThread ui;
+  wnd::UiThread ui;
   const DWORD uiThread = GetCurrentThreadId();
   std::atomic<int> finished{0};
   std::atomic<int> wrongThread{0};
@@ -44,7 +45,7 @@ TEST(UiThread, WorkersTasksRunOnTheUserInterfaceThreadInTheirOrder) {
 }
 
 TEST(UiThread, CloseReleasesAWaitingWorkerWithoutRunningItsTask) {
-  CUiThread ui;
+  wnd::UiThread ui;
   std::atomic<bool> ran{false};
   std::atomic<int> result{-1};
   std::thread worker([&] { result = ui.Run([&] { ran = true; }) ? 1 : 0; });
@@ -56,6 +57,40 @@ TEST(UiThread, CloseReleasesAWaitingWorkerWithoutRunningItsTask) {
   EXPECT_EQ(result, 0);
   EXPECT_FALSE(ran);
   EXPECT_FALSE(ui.Run([&] { ran = true; }));
+}
+
+// What a step posts (a message box, say) runs after the step, not inside it.
+TEST(UiThread, APostedTaskRunsAfterTheTaskThatPostedIt) {
+  wnd::UiThread ui;
+  std::vector<std::string> order;
+  std::atomic<int> done{0};
+  std::thread worker([&] {
+    ui.Run([&] {
+      order.push_back("step begins");
+      EXPECT_TRUE(ui.Post([&] {
+        order.push_back("posted");
+        ++done;
+      }));
+      Sleep(20);
+      order.push_back("step ends");
+    });
+  });
+  PumpUntil(done, 1);
+  worker.join();
+  EXPECT_EQ(order, (std::vector<std::string>{"step begins", "step ends", "posted"}));
+}
+
+TEST(UiThread, PostedTasksOfAClosedHandOverNeverRun) {
+  bool ran = false;
+  {
+    wnd::UiThread ui;
+    EXPECT_TRUE(ui.Post([&] { ran = true; }));
+    ui.Close();
+    EXPECT_FALSE(ui.Post([&] { ran = true; }));
+  }
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  EXPECT_FALSE(ran);
 }
 
 }  // namespace

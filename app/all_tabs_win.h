@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "albums/search_host.h"
 #include "catalogue/search.h"
 #include "wnd/sheet.h"
 
@@ -12,22 +13,25 @@ class CAlbumsTab;
 class CCatalogueHost;
 class CPrefTab;
 class CTrayIcon;
+namespace wnd {
+class UiThread;
+}
 
 // The notification icon's callback message.
 inline constexpr UINT kTrayCallback = WM_APP + 10;
 
-class CAllTabs : public wnd::Sheet, private ISearchView {
+class CAllTabs : public wnd::Sheet, public ISearchHost, private ISearchView {
  public:
-  CAllTabs(const std::string& caption, CPrefTab* prefs, HWND parent, int firstPage);
+  // Searches run only with the preferences and the hand-over to this thread.
+  CAllTabs(const std::string& caption, CPrefTab* prefs, wnd::UiThread* ui, HWND parent, int firstPage);
   ~CAllTabs() override;
   // Wired once at start-up.
   void SetAlbumsTab(CAlbumsTab* albums) { m_pAlbumsTab = albums; }
 
-  bool StartSearch(const std::string& artist, bool reload, bool online);
-  bool SimilarSearch(const CAlbum* album);
-  // "Stop": the page and picture downloads drain and the search ends through the ready step.
-  void StopSearch();
-  bool IsSimilaritySearch() const;
+  bool StartSearch(const std::string& artist, bool reload, bool online) override;
+  bool SimilarSearch(const CAlbum* album) override;
+  void StopSearch() override;
+  bool IsSimilaritySearch() const override;
   int FetchLargeCover();
 
   BOOL PreTranslateMessage(MSG* msg) override;

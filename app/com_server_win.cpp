@@ -1,9 +1,9 @@
-#include "app/com_server.h"
+#include "app/com_server_win.h"
 
 #include <atomic>
 #include <new>
 
-#include "app/registrar.h"
+#include "app/registrar_win.h"
 #include "base/text.h"
 #include "corvantis_idl.h"
 #include "res/resource.h"

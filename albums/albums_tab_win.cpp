@@ -1,9 +1,10 @@
-#include "app/albums_tab.h"
+#include "albums/albums_tab_win.h"
 
 #include "albums/album_results.h"
-#include "app/all_tabs.h"
-#include "app/pref_tab.h"
+#include "albums/album_view.h"
+#include "albums/search_host.h"
 #include "base/files.h"
+#include "prefs/preferences.h"
 
 namespace {
 
@@ -41,8 +42,9 @@ void AddColumns(const wnd::ListView& list, const Column* columns, int count) {
 const wnd::MessageMap* CAlbumsTab::GetMessageMap() const {
   static const wnd::MessageMap map(Page::GetMessageMap(), {
       wnd::OnCommand<&CAlbumsTab::OnSearch>(IDC_ALBUMS_SEARCH),
-      wnd::OnCommand<&CAlbumsTab::OnReload>(ID_RELOAD, 0),
-      wnd::OnCommand<&CAlbumsTab::OnSimilarTunes>(ID_SIMILAR, 0),
+      wnd::OnMenuCommand<&CAlbumsTab::OnStop>(ID_STOP),
+      wnd::OnMenuCommand<&CAlbumsTab::OnReload>(ID_RELOAD),
+      wnd::OnMenuCommand<&CAlbumsTab::OnSimilarTunes>(ID_SIMILAR),
       wnd::OnNotify<&CAlbumsTab::OnAlbumActivated>(IDC_ALBUMS_LIST, LVN_ITEMACTIVATE),
       wnd::OnMessage<&CAlbumsTab::OnPaint>(WM_PAINT),
   });
@@ -97,6 +99,10 @@ void CAlbumsTab::OnSearch() {
   }
 }
 
+void CAlbumsTab::OnStop() {
+  if (m_bSearching) m_pSheet->StopSearch();
+}
+
 void CAlbumsTab::OnReload() {
   const std::string text = m_pCurrentAlbum ? m_pCurrentAlbum->GetArtist() : m_editSearch.GetText();
   if (BeginSearch(text, true)) {
@@ -120,6 +126,7 @@ void CAlbumsTab::SetResults(const CAlbumList* albums) {
   } else {
     m_pTagAlbum = nullptr;
     m_pCurrentAlbum = nullptr;
+    HandAlbumToViews();
     ShowAlbumDetails();
   }
   FillAlbumList();
@@ -138,7 +145,14 @@ void CAlbumsTab::OnSearchDone(const CAlbumList* albums) {
 
 void CAlbumsTab::SetCurrentAlbum(CAlbum* album) {
   m_pCurrentAlbum = album;
+  HandAlbumToViews();
   ShowAlbumDetails();
+}
+
+void CAlbumsTab::HandAlbumToViews() const {
+  for (IAlbumView* view : m_listAlbumViews) {
+    if (view) view->SetAlbum(m_pCurrentAlbum);
+  }
 }
 
 LRESULT CAlbumsTab::OnAlbumActivated(NMHDR& header) {
@@ -190,7 +204,7 @@ void CAlbumsTab::FillAlbumList() {
   }
   if (m_pResults) {
     // One redraw for the whole page of rows, not one per row.
-    m_listAlbums.SendMessage(WM_SETREDRAW, FALSE);
+    const wnd::RedrawSuspender oneRedraw(m_listAlbums);
     const bool onlySearched = m_pPrefs->m_bOnlySearchedArtist && !m_pSheet->IsSimilaritySearch();
     for (CAlbum* album : AlbumsToAppend(*m_pResults, static_cast<size_t>(m_nAlbumsShown), onlySearched,
                                         m_strSearchedArtist)) {
@@ -202,7 +216,6 @@ void CAlbumsTab::FillAlbumList() {
       m_listAlbums.SetItemText(row, 3, album->GetYear());
     }
     m_nAlbumsShown = static_cast<int32_t>(m_pResults->size());
-    m_listAlbums.SendMessage(WM_SETREDRAW, TRUE);
   }
   if (m_listAlbums.GetItemCount() == 0) {
     m_pCurrentAlbum = nullptr;

@@ -1,22 +1,24 @@
 #pragma once
 // The Albums page: the playing artist's albums, the chosen album's details and tracks. It
 // starts searches (the main window runs them) and shows their results as pages arrive.
+#include <vector>
+
 #include "catalogue/amazon_xml.h"
 #include "res/resource.h"
 #include "wnd/controls.h"
 #include "wnd/handles.h"
 #include "wnd/sheet.h"
 
-class CAllTabs;
-class CCoverTab;
 class CID3Tab;
-class CPrefTab;
-class CReviewsTab;
+class CPreferences;
+class IAlbumView;
+class ISearchHost;
 
 class CAlbumsTab : public wnd::Page {
  public:
-  CAlbumsTab(CAllTabs* sheet, CCoverTab* cover, CReviewsTab* reviews, CPrefTab* prefs, CID3Tab* id3)
-      : Page(IDD_ALBUMS), m_pSheet(sheet), m_pCoverTab(cover), m_pReviewsTab(reviews), m_pPrefs(prefs), m_pID3Tab(id3) {}
+  // The views are the pages (and later the mini window) that show the current album.
+  CAlbumsTab(ISearchHost* sheet, std::vector<IAlbumView*> views, const CPreferences* prefs, CID3Tab* id3)
+      : Page(IDD_ALBUMS), m_pSheet(sheet), m_listAlbumViews(std::move(views)), m_pPrefs(prefs), m_pID3Tab(id3) {}
 
   // Starts a search unless one runs or the text is empty.
   bool BeginSearch(const std::string& text, bool reload);
@@ -25,6 +27,8 @@ class CAlbumsTab : public wnd::Page {
   // The end of a search, with its final list.
   void OnSearchDone(const CAlbumList* albums);
   void SetCurrentAlbum(CAlbum* album);
+  // "Stop" of the menus: the running search ends; without one nothing happens.
+  void OnStop();
   // F5 and "Reload (F5)": the current album's artist (else the search box) downloaded again.
   void OnReload();
   // "Similar tunes": the catalogue's albums like the current one.
@@ -52,10 +56,11 @@ class CAlbumsTab : public wnd::Page {
   void FillAlbumList();
   void SetStatus(const std::string& text) const;
 
-  CAllTabs* m_pSheet;
-  CCoverTab* m_pCoverTab;
-  CReviewsTab* m_pReviewsTab;
-  CPrefTab* m_pPrefs;
+  void HandAlbumToViews() const;
+
+  ISearchHost* m_pSheet;
+  std::vector<IAlbumView*> m_listAlbumViews;
+  const CPreferences* m_pPrefs;
   CID3Tab* m_pID3Tab;
 
   wnd::Edit m_editSearch;

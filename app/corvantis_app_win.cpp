@@ -1,19 +1,19 @@
-#include "app/corvantis_app.h"
+#include "app/corvantis_app_win.h"
 
 #include <commctrl.h>
 #include <ole2.h>
 
 #include <new>
 
-#include "app/about_tab.h"
-#include "app/albums_tab.h"
-#include "app/all_tabs.h"
+#include "app/about_tab_win.h"
+#include "albums/albums_tab_win.h"
+#include "app/all_tabs_win.h"
 #include "app/command_line.h"
-#include "app/cover_tab.h"
-#include "app/id3_tab.h"
-#include "app/pref_tab.h"
-#include "app/reviews_tab.h"
-#include "app/site.h"
+#include "covers/cover_tab_win.h"
+#include "tags/id3_tab_win.h"
+#include "prefs/pref_tab_win.h"
+#include "covers/reviews_tab_win.h"
+#include "app/site_win.h"
 #include "catalogue/naming.h"
 #include "res/resource.h"
 
@@ -86,12 +86,12 @@ bool CCorvantisApp::InitInstance() {
 
   // A failed allocation leaves a null pointer, which is passed on as it is.
   m_pPrefs.reset(new (std::nothrow) CPrefTab());
-  m_pSheet.reset(new (std::nothrow) CAllTabs(kReadyCaption, m_pPrefs.get(), nullptr, 0));
+  m_pUiThread.reset(new (std::nothrow) wnd::UiThread());
+  m_pSheet.reset(new (std::nothrow) CAllTabs(kReadyCaption, m_pPrefs.get(), m_pUiThread.get(), nullptr, 0));
   m_pCover.reset(new (std::nothrow) CCoverTab(m_pPrefs.get(), m_pSheet.get()));
   m_pReviews.reset(new (std::nothrow) CReviewsTab());
   m_pId3.reset(new (std::nothrow) CID3Tab(m_pPrefs.get()));
-  m_pAlbums.reset(new (std::nothrow)
-                      CAlbumsTab(m_pSheet.get(), m_pCover.get(), m_pReviews.get(), m_pPrefs.get(), m_pId3.get()));
+  m_pAlbums.reset(new (std::nothrow) CAlbumsTab(m_pSheet.get(), {m_pCover.get(), m_pReviews.get()}, m_pPrefs.get(), m_pId3.get()));
   if (m_pId3) m_pId3->SetAlbumsTab(m_pAlbums.get());
   m_pAbout.reset(new (std::nothrow) CAboutTab(m_pPrefs.get()));
   if (!m_pSheet) return false;

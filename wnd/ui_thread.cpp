@@ -1,8 +1,12 @@
-#include "app/ui_thread_win.h"
+#include "wnd/ui_thread.h"
 
+#include <memory>
+
+namespace wnd {
 namespace {
 
 constexpr UINT kRunTask = WM_APP + 1;
+constexpr UINT kRunPosted = WM_APP + 2;
 constexpr char kClassName[] = "CorvantisUiThread";
 
 struct Task {
@@ -12,7 +16,7 @@ struct Task {
 
 }  // namespace
 
-CUiThread::CUiThread()
+UiThread::UiThread()
     : threadId_(GetCurrentThreadId()), closed_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = Procedure;
@@ -23,18 +27,23 @@ CUiThread::CUiThread()
   SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
-CUiThread::~CUiThread() {
+UiThread::~UiThread() {
   Close();
+  // Posted tasks never run now; the window's queue goes with the window, their objects here.
+  MSG m;
+  while (PeekMessageA(&m, window_, kRunPosted, kRunPosted, PM_REMOVE)) {
+    delete reinterpret_cast<std::function<void()>*>(m.lParam);
+  }
   DestroyWindow(window_);
   CloseHandle(closed_);
 }
 
-void CUiThread::Close() {
+void UiThread::Close() {
   isClosed_ = true;
   SetEvent(closed_);
 }
 
-bool CUiThread::Run(const std::function<void()>& task) {
+bool UiThread::Run(const std::function<void()>& task) {
   if (isClosed_) return false;
   if (GetCurrentThreadId() == threadId_) {
     task();
@@ -50,9 +59,22 @@ bool CUiThread::Run(const std::function<void()>& task) {
   return ran;
 }
 
-LRESULT CALLBACK CUiThread::Procedure(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) noexcept {
-  if (message != kRunTask) return DefWindowProcA(hwnd, message, wp, lp);
-  auto* self = reinterpret_cast<CUiThread*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+bool UiThread::Post(std::function<void()> task) {
+  if (isClosed_) return false;
+  auto owned = std::make_unique<std::function<void()>>(std::move(task));
+  if (!PostMessageA(window_, kRunPosted, 0, reinterpret_cast<LPARAM>(owned.get()))) return false;
+  owned.release();
+  return true;
+}
+
+LRESULT CALLBACK UiThread::Procedure(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) noexcept {
+  if (message != kRunTask && message != kRunPosted) return DefWindowProcA(hwnd, message, wp, lp);
+  auto* self = reinterpret_cast<UiThread*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (message == kRunPosted) {
+    const std::unique_ptr<std::function<void()>> task(reinterpret_cast<std::function<void()>*>(lp));
+    if (self && !self->isClosed_) (*task)();
+    return 0;
+  }
   // Once closed, the worker that posted this may be gone: its task is not touched.
   if (!self || self->isClosed_) return 0;
   auto* task = reinterpret_cast<Task*>(lp);
@@ -60,3 +82,5 @@ LRESULT CALLBACK CUiThread::Procedure(HWND hwnd, UINT message, WPARAM wp, LPARAM
   SetEvent(task->done);
   return 0;
 }
+
+}  // namespace wnd

@@ -1,4 +1,4 @@
-#include "app/tray_icon.h"
+#include "app/tray_icon_win.h"
 
 #include <shellapi.h>
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "player/wmp_remote_host.h"
+#include "player/wmp_remote_host_win.h"
 
 class CWmpHostWindow {
  public:

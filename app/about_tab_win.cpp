@@ -1,6 +1,6 @@
-#include "app/about_tab.h"
+#include "app/about_tab_win.h"
 
-#include "app/site.h"
+#include "app/site_win.h"
 #include "prefs/site_settings.h"
 #include "wnd/app.h"
 

@@ -1,0 +1,30 @@
+#include "tests/app/search_server.h"
+
+#include <windows.h>
+#include <wininet.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_support.h"
+
+using testing_support::ReadFileBytes;
+
+std::string ServerPort() {
+  std::string port = ReadFileBytes(std::string(SEARCH_SERVER_STATE) + "/port");
+  while (!port.empty() && (port.back() == '\n' || port.back() == '\r')) port.pop_back();
+  return port;
+}
+
+void Control(const std::string& pathAndQuery) {
+  HINTERNET net = InternetOpenA("corvantis-test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+  const std::string url = "http://127.0.0.1:" + ServerPort() + pathAndQuery;
+  HINTERNET request = InternetOpenUrlA(net, url.c_str(), nullptr, 0, INTERNET_FLAG_RELOAD, 0);
+  ASSERT_NE(request, nullptr) << url;
+  char buffer[256];
+  DWORD read = 0;
+  while (InternetReadFile(request, buffer, sizeof buffer, &read) && read > 0) {
+  }
+  InternetCloseHandle(request);
+  InternetCloseHandle(net);
+}
+

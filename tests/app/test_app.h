@@ -1,0 +1,35 @@
+#pragma once
+// The application object inside a test process, with the message boxes and the shell replaced.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/corvantis_app_win.h"
+#include "wnd/sheet.h"
+
+class TestApp : public CCorvantisApp {
+ public:
+  std::vector<std::pair<std::string, UINT>> messages;
+  std::vector<std::string> opened;
+
+  int DoMessageBox(const std::string& text, UINT type) override {
+    messages.emplace_back(text, type);
+    return IDOK;
+  }
+  std::intptr_t DoShellOpen(const std::string& target) override {
+    opened.push_back(target);
+    return 33;
+  }
+  wnd::Sheet& sheet() const { return *static_cast<wnd::Sheet*>(mainWindow()); }
+
+  // Closes the main window and runs the loop to its end, as the program does.
+  int Close() {
+    PostMessageA(sheet().hwnd(), WM_CLOSE, 0, 0);
+    while (PumpMessage()) {
+    }
+    return ExitInstance();
+  }
+};
