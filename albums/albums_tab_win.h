@@ -14,6 +14,10 @@ class CPreferences;
 class IAlbumView;
 class ISearchHost;
 
+// Puts an album's tracks into a list, numbered from 1. Drawing is suspended while the rows go
+// in and their room is made at once, so the cost follows the number of rows.
+void FillTrackList(const wnd::ListView& list, const CAlbum& album);
+
 class CAlbumsTab : public wnd::Page {
  public:
   // The views are the pages (and later the mini window) that show the current album.
@@ -69,6 +73,9 @@ class CAlbumsTab : public wnd::Page {
   wnd::ListView m_listAlbums;
   wnd::Font m_fontStatus;
   int32_t m_nAlbumsShown = 0;
+  // The album whose tracks the list holds: a page refresh or a click on the same album does
+  // not fill it again. Forgotten whenever the results change (albums are freed with them).
+  const CAlbum* m_pTracksShown = nullptr;
   // The artist of the running search: "Show only searched artist" keeps its albums.
   std::string m_strSearchedArtist;
 };
