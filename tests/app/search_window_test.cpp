@@ -1,13 +1,16 @@
 // The whole search as the user runs it: corvantis.exe (a private copy, so its cache beside it
 // is the test's own) against the stand-in catalogue server on loopback.
+#include <winsock2.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 #include <wininet.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -28,6 +31,60 @@ constexpr int kSearchButton = 1005;
 constexpr int kAlbumList = 1003;
 constexpr int kReload = 5682;
 constexpr int kSimilar = 5681;
+constexpr int kExit = 57665;
+
+// Every file of a folder and below, with its bytes; only the cover pictures (no '_' in their
+// names, where answer pages have "_<page>") when asked.
+std::map<std::string, std::string> Snapshot(const fs::path& folder, bool picturesOnly = false) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    if (picturesOnly && entry.path().filename().string().find('_') != std::string::npos) continue;
+    files[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+  }
+  return files;
+}
+
+// The names of the files that differ between two snapshots: changed, gone or new.
+std::vector<std::string> Changed(const std::map<std::string, std::string>& before,
+                                 const std::map<std::string, std::string>& after) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : before) {
+    const auto it = after.find(name);
+    if (it == after.end() || it->second != bytes) names.push_back(name);
+  }
+  for (const auto& [name, bytes] : after) {
+    if (!before.count(name)) names.push_back(name);
+  }
+  return names;
+}
+
+// A loopback port with nothing listening on it: connections are refused.
+int ClosedPort() {
+  WSADATA wsa;
+  WSAStartup(MAKEWORD(2, 2), &wsa);
+  const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  int size = sizeof address;
+  getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
+  closesocket(s);
+  return ntohs(address.sin_port);
+}
+
+// Whether a tray icon of that window is in the notification area: only an icon that is
+// there can be modified.
+bool HasTrayIcon(HWND owner) {
+  NOTIFYICONDATAA data{};
+  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  data.hWnd = owner;
+  data.uID = 0;
+  data.uFlags = NIF_TIP;
+  lstrcpynA(data.szTip, "Corvantis", sizeof data.szTip);
+  return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
+}
 
 // The server's request log, one request a line: verb, target, headers (tab-separated).
 std::vector<std::string> Requests(const std::string& containing) {
@@ -109,6 +166,15 @@ class SearchWindowTest : public ::testing::Test {
     }
     ASSERT_FALSE(Searching()) << "the search did not end";
     captions_.push_back(Text(main_));
+  }
+
+  // Ends the running program the way "Exit" on a menu does.
+  void Exit() { PostMessageA(main_, WM_COMMAND, MAKEWPARAM(kExit, 0), 0); }
+  void Forget() {
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+    process_ = {};
+    main_ = albums_ = nullptr;
   }
 
   int AlbumRows() const {
@@ -246,6 +312,71 @@ TEST_F(SearchWindowTest, StopAndExitEndATransferThatTheServerDrips) {
   PostMessageA(main_, WM_CLOSE, 0, 0);  // what "Exit" does
   EXPECT_EQ(WaitForSingleObject(process_.hProcess, 3000), static_cast<DWORD>(WAIT_OBJECT_0))
       << "the program still runs 3 s after Exit";
+}
+
+TEST_F(SearchWindowTest, CachedPagesAndCoversSurviveAStopDuringAReloadAndAnOfflineReload) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Search("The Cure");
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  const int rows = AlbumRows();
+  ASSERT_GT(rows, 0);
+  const auto covers = Snapshot(dir_.path() / "cache", true);
+  ASSERT_GT(covers.size(), 1u);
+
+  // Stop while the covers come in again, slowly (the pages before them are new).
+  Control("/_control/fault?mode=slow&count=100&match=/images/");
+  const size_t pictures = Requests("/images/").size();
+  Command(kReload);
+  for (int i = 0; i < 1000 && Requests("/images/").size() == pictures; ++i) Sleep(10);
+  ASSERT_GT(Requests("/images/").size(), pictures);
+  Click(kSearchButton);  // "Stop"
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  EXPECT_EQ(Changed(covers, Snapshot(dir_.path() / "cache", true)), std::vector<std::string>{})
+      << "every cached cover as it was";
+  Search("the cure");
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  EXPECT_EQ(AlbumRows(), rows);
+
+  // Reload with the catalogue out of reach and every cover cut off half-way: the cached
+  // answer still shows the albums, and no cached file changes.
+  Exit();
+  ASSERT_EQ(WaitForSingleObject(process_.hProcess, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+  Forget();
+  std::ofstream(dir_.path() / "corvantis.ini") << "catalogue_host_us = 127.0.0.1:" << ClosedPort() << "\n";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Search("The Cure");
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  ASSERT_EQ(AlbumRows(), rows);
+  const auto cached = Snapshot(dir_.path() / "cache");
+  Control("/_control/reset");
+  Control("/_control/fault?mode=cut&count=100&match=/images/");
+  Command(kReload);
+  for (int i = 0; i < 100 && !Searching(); ++i) Sleep(10);
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  EXPECT_EQ(AlbumRows(), rows);
+  EXPECT_EQ(Changed(cached, Snapshot(dir_.path() / "cache")), std::vector<std::string>{}) << "every cached file as it was";
+  Search("the cure");
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  EXPECT_EQ(AlbumRows(), rows) << "still listed from the cache";
+}
+
+TEST_F(SearchWindowTest, ARestartedTaskbarGetsTheTrayIconBack) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  for (int i = 0; i < 500 && !HasTrayIcon(main_); ++i) Sleep(10);
+  ASSERT_TRUE(HasTrayIcon(main_));
+  // A taskbar that restarts has none of the icons of before, and says so to every window.
+  NOTIFYICONDATAA data{};
+  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  data.hWnd = main_;
+  ASSERT_TRUE(Shell_NotifyIconA(NIM_DELETE, &data));
+  ASSERT_FALSE(HasTrayIcon(main_));
+  SendMessageA(main_, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+  EXPECT_TRUE(HasTrayIcon(main_));
+
+  SendMessageA(main_, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_FALSE(IsWindowVisible(main_)) << "closed to the tray, where the icon is";
+  SendMessageA(main_, kTrayCallback, 0, WM_LBUTTONUP);
+  EXPECT_TRUE(IsWindowVisible(main_));
 }
 
 TEST_F(SearchWindowTest, CloseGoesToTheTrayOrEndsAsThePreferenceSaysAndMovesAreSaved) {

@@ -257,7 +257,9 @@ TEST(Downloader, AbortDuringATransferStopsItAndDrainsTheQueue) {
                                  [&](const std::string& p) { return p.rfind(first + ".", 0) != 0; }),
                   temporary.end());
   EXPECT_EQ(temporary.size(), 1u) << "the held body's file lies beside its target";
-  if (!temporary.empty()) EXPECT_EQ(ReadFileBytes(temporary[0]).size(), 256u) << "blocks go straight to the disk";
+  if (!temporary.empty()) {
+    EXPECT_EQ(ReadFileBytes(temporary[0]).size(), 256u) << "blocks go straight to the disk";
+  }
   EXPECT_FALSE(fs::exists(first)) << "only a whole body takes the file's place";
   f.loader->SetAbort(true);
   f.session->Release();
