@@ -52,14 +52,18 @@ int main() {
   for (const int tracks : {500, 2000, 20000}) {
     CAlbum album;
     for (int i = 0; i < tracks; ++i) album.AddTrack("Track number " + std::to_string(i + 1) + " of the box set");
-    const double before = Time(list, [&] {
-      for (int i = 0; i < album.GetTrackCount(); ++i) {
-        const int row = list.InsertItem(i, std::to_string(i + 1));
-        list.SetItemText(row, 1, album.GetTrack(i));
-      }
-    });
+    // Row by row grows faster than the rows: 20,000 would take many minutes, so it is left out.
+    if (tracks <= 2000) {
+      const double before = Time(list, [&] {
+        for (int i = 0; i < album.GetTrackCount(); ++i) {
+          const int row = list.InsertItem(i, std::to_string(i + 1));
+          list.SetItemText(row, 1, album.GetTrack(i));
+        }
+      });
+      std::printf("%6d tracks: row by row %9.1f ms\n", tracks, before);
+    }
     const double after = Time(list, [&] { FillTrackList(list, album); });
-    std::printf("%6d tracks: row by row %9.1f ms, FillTrackList %8.1f ms\n", tracks, before, after);
+    std::printf("%6d tracks: FillTrackList %8.1f ms\n", tracks, after);
     std::fflush(stdout);
   }
   DestroyWindow(frame);
