@@ -231,9 +231,17 @@ TEST(WinInetDownloader, AbortDuringATransferCompletesEveryQueuedRequestOnceAndDr
                             std::to_string(i) + ".cv"));
   }
   ASSERT_TRUE(f.loader->Start());
-  std::error_code ec;
-  for (int i = 0; i < 6000 && fs::file_size(paths.back(), ec) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_GT(fs::file_size(paths.back(), ec), 0u) << "the first transfer never began";
+  // The body goes to a temporary file beside its target until it is whole.
+  const auto received = [&] {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(paths.back()).parent_path(), ec)) {
+      const std::string name = entry.path().string();
+      if (name.rfind(paths.back() + ".", 0) == 0 && entry.file_size(ec) > 0 && !ec) return true;
+    }
+    return false;
+  };
+  for (int i = 0; i < 6000 && !received(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(received()) << "the first transfer never began";
   f.loader->SetAbort(true);
   ASSERT_TRUE(f.owner.WaitForCompletions(4));
   ASSERT_TRUE(f.loader->IsIdle());
