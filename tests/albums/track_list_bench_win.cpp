@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "albums/albums_tab_win.h"
 #include "catalogue/album.h"
@@ -36,7 +38,11 @@ double Time(const wnd::ListView& list, Fill fill) {
 
 }  // namespace
 
-int main() {
+// Arguments: the track counts to time (500, 2,000 and 20,000 when none are given).
+int main(int argc, char** argv) {
+  std::vector<int> counts;
+  for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+  if (counts.empty()) counts = {500, 2000, 20000};
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
   const HWND frame = CreateWindowExA(0, "STATIC", "tracks", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 480, 400, nullptr,
@@ -49,7 +55,7 @@ int main() {
   list.InsertColumn(2, "In Playlist", 63);
   Pump();
 
-  for (const int tracks : {500, 2000, 20000}) {
+  for (const int tracks : counts) {
     CAlbum album;
     for (int i = 0; i < tracks; ++i) album.AddTrack("Track number " + std::to_string(i + 1) + " of the box set");
     // Row by row grows faster than the rows: 20,000 would take many minutes, so it is left out.
