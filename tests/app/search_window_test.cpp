@@ -285,7 +285,9 @@ TEST_F(SearchWindowTest, StopEndsTheSearchWithTheAlbumsReadSoFar) {
 }
 
 // A server that drips its answers (a byte every four seconds, each within the time-out) holds
-// a transfer for hours; Stop and Exit end it from this side at once.
+// a transfer for hours; Stop and Exit end it from this side. The bounds are generous for a
+// loaded machine (the downloader's own test holds the cut to a second): without the cut a
+// 256-byte read alone would take seventeen minutes.
 TEST_F(SearchWindowTest, StopAndExitEndATransferThatTheServerDrips) {
   Control("/_control/fault?mode=drip&count=100&match=kettlecrane");
   ASSERT_NO_FATAL_FAILURE(Start());
@@ -295,9 +297,8 @@ TEST_F(SearchWindowTest, StopAndExitEndATransferThatTheServerDrips) {
   Sleep(500);
   const DWORD stopped = GetTickCount();
   Click(kSearchButton);  // "Stop"
-  for (int i = 0; i < 300 && Searching(); ++i) Sleep(10);
-  EXPECT_FALSE(Searching()) << "the search still runs 3 s after Stop";
-  EXPECT_LT(GetTickCount() - stopped, 3000u);
+  while (Searching() && GetTickCount() - stopped < 10000) Sleep(10);
+  EXPECT_FALSE(Searching()) << "the search still runs 10 s after Stop";
   ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
   EXPECT_EQ(AlbumRows(), 10);
 
@@ -310,8 +311,8 @@ TEST_F(SearchWindowTest, StopAndExitEndATransferThatTheServerDrips) {
   EXPECT_EQ(AlbumRows(), 10);
   Sleep(500);
   PostMessageA(main_, WM_CLOSE, 0, 0);  // what "Exit" does
-  EXPECT_EQ(WaitForSingleObject(process_.hProcess, 3000), static_cast<DWORD>(WAIT_OBJECT_0))
-      << "the program still runs 3 s after Exit";
+  EXPECT_EQ(WaitForSingleObject(process_.hProcess, 10000), static_cast<DWORD>(WAIT_OBJECT_0))
+      << "the program still runs 10 s after Exit";
 }
 
 TEST_F(SearchWindowTest, CachedPagesAndCoversSurviveAStopDuringAReloadAndAnOfflineReload) {
