@@ -283,12 +283,8 @@ TEST(Downloader, CachedFilesSurviveAStopOrTheEndOfTheDownloaderByteForByte) {
     f.Queue("/held", "held.cv");
     f.StartAndHold();
     if (destroy) {
-      CDownloader* const loader = f.loader.get();
-      std::thread end([&] { f.loader.reset(); });
-      // The destructor stops the transfer first and then waits for the worker, which is held.
-      while (!loader->IsAborting()) std::this_thread::yield();
-      f.session->Release();
-      end.join();
+      // The destructor cuts the held transfer off itself and waits for the worker.
+      f.loader.reset();
     } else {
       f.loader->SetAbort(true);
       f.session->Release();
@@ -369,12 +365,8 @@ TEST(Downloader, DestructionDuringATransferRunsNoStepAndLeavesNoUnfinishedFile) 
   const std::string waiting = f.Queue("/waiting", "waiting.cv");
   const std::string first = f.Queue("/held", "held.cv");
   f.StartAndHold();
-  CDownloader* const loader = f.loader.get();
-  std::thread destroy([&] { f.loader.reset(); });
-  // The destructor stops the transfer first and then waits for the worker, which is held.
-  while (!loader->IsAborting()) std::this_thread::yield();
-  f.session->Release();
-  destroy.join();
+  // The destructor cuts the held transfer off itself and waits for the worker.
+  f.loader.reset();
   EXPECT_TRUE(f.owner.Completions().empty());
   EXPECT_FALSE(fs::exists(first));
   EXPECT_FALSE(fs::exists(waiting));
