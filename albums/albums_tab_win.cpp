@@ -199,6 +199,7 @@ void CAlbumsTab::ShowResultsAgain() {
 
 void CAlbumsTab::SetResults(const CAlbumList* albums) {
   m_pResults = albums;
+  m_pTracksShown = nullptr;
   if (albums && !albums->empty()) {
     ScoreAlbums(albums, m_pID3Tab->GetCurrentTitle(), m_pID3Tab->GetTagAlbum());
     m_pTagAlbum = PickBestAlbum(albums, files::IsRegularFile);
@@ -267,16 +268,26 @@ void CAlbumsTab::ShowAlbumDetails() {
       {kReleaseDate, album->GetReleaseDate()}, {kRating, album->GetRating()}, {kPrice, album->GetPrice()},
       {kGenre, album->GetGenre()}, {kTrackCount, std::to_string(album->GetTrackCount())}};
   for (const auto& [detail, value] : details) ::SetDlgItemTextA(hwnd(), detail.id, (detail.caption + value).c_str());
-  if (!m_listTracks.DeleteAllItems()) return;
-  for (int i = 0; i < album->GetTrackCount(); ++i) {
-    const int row = m_listTracks.InsertItem(i, std::to_string(i + 1));
-    m_listTracks.SetItemText(row, 1, album->GetTrack(i));
+  if (album == m_pTracksShown) return;
+  FillTrackList(m_listTracks, *album);
+  m_pTracksShown = album;
+}
+
+void FillTrackList(const wnd::ListView& list, const CAlbum& album) {
+  const wnd::RedrawSuspender oneRedraw(list);
+  if (!list.DeleteAllItems()) return;
+  const int count = album.GetTrackCount();
+  list.ReserveItems(count);
+  for (int i = 0; i < count; ++i) {
+    const int row = list.InsertItem(i, std::to_string(i + 1));
+    list.SetItemText(row, 1, album.GetTrack(i));
   }
   if (m_pPrefs->m_bAutoScan == 1 && !m_bSearching) ScanPlaylist();
 }
 
 void CAlbumsTab::ClearDetails() {
   if (!m_bViewUpToDate || !m_listTracks.DeleteAllItems()) return;
+  m_pTracksShown = nullptr;
   SetStatus(kIdleStatus);
   for (const Detail& detail : {kReleaseDate, kRating, kPrice, kTrackCount, kGenre}) {
     ::SetDlgItemTextA(hwnd(), detail.id, detail.caption);

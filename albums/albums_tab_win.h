@@ -15,6 +15,10 @@ class CPreferences;
 class IAlbumView;
 class ISearchHost;
 
+// Puts an album's tracks into a list, numbered from 1. Drawing is suspended while the rows go
+// in and their room is made at once, so the cost follows the number of rows.
+void FillTrackList(const wnd::ListView& list, const CAlbum& album);
+
 class CAlbumsTab : public CResizablePage, public IAlbumsPage {
  public:
   // The views are the pages (and later the mini window) that show the current album.
@@ -90,6 +94,9 @@ class CAlbumsTab : public CResizablePage, public IAlbumsPage {
   int32_t m_nAlbumsShown = 0;
   // The page and its two lists as laid out at initialisation: the base of the stretch.
   layout::AlbumsBase m_base;
+  // The album whose tracks the list holds: a page refresh or a click on the same album does
+  // not fill it again. Forgotten whenever the results change (albums are freed with them).
+  const CAlbum* m_pTracksShown = nullptr;
   // The text of the running search, for "Show only searched artist" while nothing plays.
   std::string m_strSearchedArtist;
 };

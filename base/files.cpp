@@ -20,16 +20,36 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
   return ok;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  // A folder opens like a file on some systems and throws on the first read.
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::uint64_t maxBytes) {
+  // A folder opens like a file on some systems, with a size that means nothing.
+  if (!IsRegularFile(path)) return false;
   try {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<std::uint64_t>(size) > maxBytes || !in.seekg(0)) return false;
+    bytes.clear();
+    bytes.reserve(static_cast<size_t>(size));
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
   } catch (const std::ios_base::failure&) {
     return false;
   }
+}
+
+bool MoveAside(const std::string& path) {
+  for (int n = 1; n <= 100; ++n) {
+    const std::string to = path + ".aside" + (n > 1 ? std::to_string(n) : "");
+    // The C library's rename takes folders too and, on Windows, never replaces.
+    if (!IsRegularFile(to) && !IsFolder(to)) return std::rename(path.c_str(), to.c_str()) == 0;
+  }
+  return false;
+}
+
+void MakeRoomForFolder(const std::string& path) {
+  if (IsFolder(path)) return;
+  if (IsRegularFile(path)) MoveAside(path);
+  CreateFolderIfMissing(path);
 }
 
 }  // namespace files

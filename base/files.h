@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,10 @@ bool MoveReplacing(const std::string& from, const std::string& to);
 // Flushes an open file's written bytes through the system's buffers to the disk.
 bool FlushToDisk(std::FILE* file);
 
-// Reads a whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& bytes);
+// Reads a whole file; false when it cannot be opened or read, or is larger than maxBytes
+// (then nothing of it is read).
+bool ReadWholeFile(const std::string& path, std::string& bytes,
+                   std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
 
 // The platform's own calls, so that a path is always the bytes the program holds (ANSI on
 // Windows), as id3lib and the cache names take them.
@@ -29,5 +32,10 @@ bool IsFolder(const std::string& path);
 bool FileSize(const std::string& path, std::uint64_t& size);
 // Creates the folder; one that exists already is left as it is.
 void CreateFolderIfMissing(const std::string& path);
+// Renames whatever stands at the path (file or folder) to a free name beside it,
+// "<path>.aside", "<path>.aside2", ...; false when it could not.
+bool MoveAside(const std::string& path);
+// A folder at the path: created when missing, a file in its place moved aside first.
+void MakeRoomForFolder(const std::string& path);
 
 }  // namespace files

@@ -6,6 +6,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
+#include "catalogue/answer_limits.h"
 
 namespace {
 
@@ -122,7 +123,9 @@ void ReadOptionalElements(AnswerScan& scan, size_t end, size_t& p, CAlbum& album
   if (scan.NextBefore(kImageUrlLarge, end, p, value)) album.SetImageUrlLarge(value);
   if (scan.NextBefore(kOurPrice, end, p, value)) album.SetOurPrice(value);
   if (scan.NextBefore(kUsedPrice, end, p, value)) album.SetUsedPrice(value);
-  while (scan.NextBefore(kTrack, end, p, value)) album.AddTrack(value);
+  while (scan.NextBefore(kTrack, end, p, value)) {
+    if (album.GetTrackCount() < answer_limits::kMaxTracksPerAlbum) album.AddTrack(value);
+  }
   for (int i = 0; i < 2; ++i) {
     if (scan.NextBefore(kBrowseName, end, p, value)) album.AddGenre(value);
   }
@@ -147,7 +150,7 @@ void CAmazonXml::Reset(const std::string& artistKey) {
 bool CAmazonXml::LoadAnswerFile(const std::string& path) {
   std::string bytes;
   try {
-    if (!files::ReadWholeFile(path, bytes) || bytes.empty()) return false;
+    if (!files::ReadWholeFile(path, bytes, answer_limits::kMaxAnswerBytes) || bytes.empty()) return false;
   } catch (const std::exception&) {
     // The stream reports a read error (the path is a folder, a disk fault) by throwing.
     return false;
@@ -157,11 +160,14 @@ bool CAmazonXml::LoadAnswerFile(const std::string& path) {
 }
 
 void CAmazonXml::LoadAnswer(std::string_view utf8) {
+  // Some servers put a byte-order mark before the declaration; it is no character of the text.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (utf8.substr(0, kByteOrderMark.size()) == kByteOrderMark) utf8.remove_prefix(kByteOrderMark.size());
   m_strText = ReplaceAll(ReplaceAll(ReplaceAll(AnsiFromUtf8Answer(utf8), "&lt;P>", "\r\n\r\n"), "&lt;BR>", "\r\n"),
                          "&amp;", "&");
   // An XML answer starts with its declaration, "<?xml"; anything else is a server error page.
-  const bool isXml = m_strText.size() >= 2 && m_strText[1] == '?';
-  if (!isXml && m_nRetries > 0) {
+  m_bXml = m_strText.size() >= 2 && m_strText[1] == '?';
+  if (!m_bXml && m_nRetries > 0) {
     m_nTotalPages = -2;
     --m_nRetries;
     return;
@@ -179,7 +185,9 @@ void CAmazonXml::Parse() {
     p = total + kTagText[kTotalPages].size();
     m_nTotalPages = LeadingInt(std::string_view(m_strText).substr(p));
   }
+  int records = 0;
   for (size_t at = scan.Find(kDetails, p); at != kNone && at > 1; at = scan.Find(kDetails, p)) {
+    if (++records > answer_limits::kMaxRecordsPerPage) break;
     const size_t s = at + kTagText[kDetails].size();
     const size_t end = scan.Find(kDetailsEnd, s);
     auto album = std::make_unique<CAlbum>();

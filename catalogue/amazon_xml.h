@@ -24,12 +24,13 @@ class CAmazonXml {
   void Reset(const std::string& artistKey);
   void ClearAlbums() { m_listAlbums.clear(); }
 
-  // False, changing nothing, when the file cannot be opened or read or is empty; true
-  // otherwise, whether or not anything was parsed.
+  // False, changing nothing, when the file cannot be opened or read, is empty or is larger
+  // than any real answer (answer_limits.h); true otherwise, whether or not anything was parsed.
   bool LoadAnswerFile(const std::string& path);
   // The same for an answer already in memory (UTF-8, as the server sends it).
   void LoadAnswer(std::string_view utf8);
-  // Scans the text of the last answer, putting its records at the head of the list.
+  // Scans the text of the last answer, putting its records at the head of the list; records
+  // and tracks beyond the bounds of answer_limits.h are dropped.
   void Parse();
 
   // From the last page read: its <TotalPages>; -1 when it named none; -2 when it was not
@@ -38,6 +39,8 @@ class CAmazonXml {
   // Null when there is no album.
   const CAlbumList* GetAlbumList() const { return m_listAlbums.empty() ? nullptr : &m_listAlbums; }
   std::string GetArtistKey() const { return m_strArtistKey; }
+  // Whether the last answer loaded began as XML does (a server error page does not).
+  bool LastAnswerWasXml() const { return m_bXml; }
 
  private:
   CAlbumList m_listAlbums;
@@ -46,4 +49,5 @@ class CAmazonXml {
   int32_t m_nRetries = 3;
   std::string m_strText;
   std::string m_strArtistKey;
+  bool m_bXml = false;
 };

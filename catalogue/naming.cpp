@@ -117,12 +117,16 @@ std::string CacheFileName(const std::string& artist, int page) { return CacheFil
 
 std::string CacheFileNameOfKey(const std::string& artistKey, int page) {
   const std::string key = MakeFileNameSafe(artistKey);
+  // Whatever stands where a folder or a page belongs (a stray file, a folder named like the
+  // page) is moved aside rather than left to fail every search of the artist.
   std::string path = CacheFolder();
-  files::CreateFolderIfMissing(path);
+  files::MakeRoomForFolder(path);
   if (!key.empty()) {
     path += files::kPathSeparator;
     path += key[0];
-    files::CreateFolderIfMissing(path);
+    files::MakeRoomForFolder(path);
   }
-  return path + files::kPathSeparator + key + "_" + std::to_string(page) + ".cv";
+  path += files::kPathSeparator + key + "_" + std::to_string(page) + ".cv";
+  if (files::IsFolder(path)) files::MoveAside(path);
+  return path;
 }

@@ -31,7 +31,8 @@ const std::string& CacheFolder();
 void SetCacheFolder(const std::string& folder);
 
 // Path of an answer page in the cache ("cache\b\beatles_2.cv"); creates the cache folder and
-// the key's subfolder when they are missing.
+// the key's subfolder when they are missing. A file where one of those folders belongs, and a
+// folder where the page belongs, are moved aside ("<name>.aside").
 std::string CacheFileName(const std::string& artist, int page);
 // The same for an artist key as it is: the key is not made into a key again ("thermals" stays
 // "thermals", where CacheFileName would make it "rmals").

@@ -6,12 +6,14 @@
 
 #include "base/files.h"
 #include "catalogue/album.h"
+#include "catalogue/answer_limits.h"
 #include "catalogue/naming.h"
+#include "net/http_session.h"
 #include "prefs/site_settings.h"
 
 namespace {
 
-constexpr int kMaxPages = 9;
+constexpr int kMaxPages = answer_limits::kMaxPagesPerSearch;
 constexpr int kUnitsPerPage = 6;
 constexpr int kUnitsPerSearchPage = 15;  // a page and its share of pictures
 constexpr std::uint64_t kPlaceholderBytes = 1000;
@@ -43,24 +45,35 @@ std::string CCatalogueSearch::KeyQueryUrl(const std::string& key, int page) cons
 }
 
 bool CCatalogueSearch::StartSearch(const std::string& artist, bool reload, bool online) {
-  reader_.Reset(MakeArtistKey(artist));
+  const std::string key = MakeArtistKey(artist);
+  reader_.Reset(key);
   view_.SetResults(nullptr);
   pageLoader_.SetAbort(false);
   pictureLoader_.SetAbort(false);
   largePicturePending_ = false;
   largeCoversAsked_.clear();
+  healing_ = false;
+  addressRefused_ = false;
 
   const std::string firstPage = CacheFileName(artist, 1);
-  // An empty answer is no answer: it is fetched again.
-  std::uint64_t size = 0;
-  const bool cached = files::FileSize(firstPage, size) && size > 0;
-  if (cached && (!reload || !online)) return LoadCachedPages(artist);
-  if (!online) return false;
+  if (!reload || !online) {
+    std::vector<int> missingPages;
+    if (ReadCachedPages(missingPages)) {
+      if (online && HealCachedSearch(missingPages)) return true;
+      return EndCachedSearch();
+    }
+    if (!online) return false;
+    reader_.Reset(key);  // a page 1 that was no answer may have spent a retry
+  }
   if (!pageLoader_.IsIdle() || !pageLoader_.AddRequest(BuildQueryUrl(artist, 1), firstPage)) {
     ReadyStep();
     return false;
   }
   pageLoader_.Start();
+  return StartDownloading();
+}
+
+bool CCatalogueSearch::StartDownloading() {
   Progress(0);
   if (!versionCheckStarted_) {
     versionCheckStarted_ = true;
@@ -69,17 +82,59 @@ bool CCatalogueSearch::StartSearch(const std::string& artist, bool reload, bool 
   return true;
 }
 
-bool CCatalogueSearch::LoadCachedPages(const std::string& artist) {
-  reader_.LoadAnswerFile(CacheFileName(artist, 1));
-  totalPages_ = reader_.GetTotalPages();
-  // No cap here: every page up to the total of page 1 is tried; missing ones add nothing.
-  for (int page = 2; page <= totalPages_; ++page) reader_.LoadAnswerFile(CacheFileName(artist, page));
+// Page 1 must be there as an answer: one that cannot be read, or is not the catalogue's XML
+// (an error page kept by an earlier version), counts as missing. Later pages are read up to
+// the total of page 1, but never beyond what a downloaded search fetches, whatever that
+// total claims; those that are not there as answers are noted as missing.
+bool CCatalogueSearch::ReadCachedPages(std::vector<int>& missingPages) {
+  const std::string key = reader_.GetArtistKey();
+  const std::string firstPage = CacheFileNameOfKey(key, 1);
+  if (!reader_.LoadAnswerFile(firstPage)) return false;
+  if (!reader_.LastAnswerWasXml()) {
+    std::remove(firstPage.c_str());
+    return false;
+  }
+  totalPages_ = std::min(reader_.GetTotalPages(), kMaxPages);
+  for (int page = 2; page <= totalPages_; ++page) {
+    const std::string path = CacheFileNameOfKey(key, page);
+    if (!reader_.LoadAnswerFile(path) || !reader_.LastAnswerWasXml()) missingPages.push_back(page);
+  }
+  return true;
+}
+
+bool CCatalogueSearch::EndCachedSearch() {
   view_.ClearCurrentAlbum();
   view_.OnSearchDone(reader_.GetAlbumList());
   view_.ShowReady();
   totalPages_ = 0;
   similarityMode_ = false;
+  healing_ = false;
   return true;
+}
+
+// A search cut short (a killed server, "Stop", a failed picture) left pages or medium covers
+// out of the cache: they are fetched now, while the albums read so far are shown, and the
+// search ends through the ready step as a downloaded one does. False when nothing is missing
+// or nothing could be queued.
+bool CCatalogueSearch::HealCachedSearch(const std::vector<int>& missingPages) {
+  if (!pageLoader_.IsIdle() || !pictureLoader_.IsIdle()) return false;
+  const std::string key = reader_.GetArtistKey();
+  healing_ = true;
+  bool pagesQueued = false;
+  if (!similarityMode_) {
+    for (int page : missingPages) {
+      if (pageLoader_.AddRequest(KeyQueryUrl(key, page), CacheFileNameOfKey(key, page))) pagesQueued = true;
+    }
+  }
+  totalPages_ = std::max(totalPages_, 1);
+  if (pagesQueued) {
+    pageLoader_.Start();
+  } else if (!reader_.GetAlbumList() || !QueuePictures()) {
+    healing_ = false;
+    return false;
+  }
+  view_.SetResults(reader_.GetAlbumList());
+  return StartDownloading();
 }
 
 bool CCatalogueSearch::SimilarSearch(const CAlbum* album) {
@@ -94,8 +149,11 @@ bool CCatalogueSearch::OnCataloguePageDone() {
   if (pageLoader_.IsIdle()) return true;
   const std::string path = pageLoader_.CurrentFilePath();
   pageLoader_.FinishCurrent();
-  // After "Stop" the pages still finishing are not read.
-  if (!pageLoader_.IsAborted()) reader_.LoadAnswerFile(path);
+  // After "Stop" the pages still finishing are not read. A page that is not the catalogue's
+  // XML (a server's error page) is read for what it tells, but not kept as an answer.
+  if (!pageLoader_.IsAborted() && reader_.LoadAnswerFile(path) && !reader_.LastAnswerWasXml()) {
+    std::remove(path.c_str());
+  }
 
   if (totalPages_ == 0 && !similarityMode_) {
     totalPages_ = reader_.GetTotalPages();
@@ -121,17 +179,29 @@ bool CCatalogueSearch::OnCataloguePageDone() {
   return false;
 }
 
-void CCatalogueSearch::QueuePictures() {
+bool CCatalogueSearch::QueuePictures() {
   bool queued = false;
   for (const auto& album : *reader_.GetAlbumList()) {
     const std::string url = album->GetImageUrlMedium();
-    if (!url.empty() && pictureLoader_.AddRequest(url, album->GetPictureFileName())) queued = true;
+    if (url.empty()) continue;
+    // The downloader refuses an address it cannot fetch and says so; an answer full of them
+    // gets that message once, the rest are skipped.
+    net::HttpTarget target;
+    if (!net::SplitHttpUrl(url, target)) {
+      if (addressRefused_) continue;
+      addressRefused_ = true;
+    }
+    const std::string path = album->GetPictureFileName();
+    // A healing search fetches only the covers that are not there (and not known to be none).
+    if (healing_ && (files::IsRegularFile(path) || placeholders_.count(path))) continue;
+    if (pictureLoader_.AddRequest(url, path)) queued = true;
   }
   if (queued) {
     pictureLoader_.Start();
   } else {
     noPictureQueued_ = true;
   }
+  return queued;
 }
 
 // Which downloader finished decides the step: a picture that arrives while a new search's
@@ -159,6 +229,7 @@ bool CCatalogueSearch::PictureStep() {
   std::uint64_t size = 0;
   if (files::FileSize(path, size) && size < kPlaceholderBytes && name.find("_B") == std::string::npos) {
     std::remove(path.c_str());
+    placeholders_.insert(path);
   }
   Progress(1);
   // The pages of a search started since then are still coming: it is not over.
@@ -183,6 +254,7 @@ int CCatalogueSearch::ReadyStep() {
   view_.ShowReady();
   totalPages_ = 0;
   similarityMode_ = false;
+  healing_ = false;
   return 0;
 }
 

@@ -4,6 +4,7 @@
 // one and calls it on its user-interface thread (completions are handed over to that thread).
 #include <set>
 #include <string>
+#include <vector>
 
 #include "catalogue/amazon_xml.h"
 
@@ -56,7 +57,6 @@ class CCatalogueSearch {
 
   std::string BuildQueryUrl(const std::string& artist, int page) const;
   bool StartSearch(const std::string& artist, bool reload, bool online);
-  bool LoadCachedPages(const std::string& artist);
   bool SimilarSearch(const CAlbum* album);
   // Download completion of the page or the picture downloader: the one that finished.
   void OnDownloadComplete(const IDownloadQueue& finished);
@@ -73,8 +73,13 @@ class CCatalogueSearch {
  private:
   // The query for later pages and the retry of page 1: the search's key as it is.
   std::string KeyQueryUrl(const std::string& key, int page) const;
+  bool StartDownloading();
+  bool ReadCachedPages(std::vector<int>& missingPages);
+  bool EndCachedSearch();
+  bool HealCachedSearch(const std::vector<int>& missingPages);
   bool OnCataloguePageDone();
-  void QueuePictures();
+  // True when at least one picture was queued.
+  bool QueuePictures();
   bool PictureStep();
   void EndOfSearch();
   int ReadyStep();
@@ -94,4 +99,10 @@ class CCatalogueSearch {
   bool versionCheckStarted_ = false;
   // All pages are in and not one picture was queued: the search ends at once.
   bool noPictureQueued_ = false;
+  // A search served from the cache that fetches what a cut search left out.
+  bool healing_ = false;
+  // An address of this search's answers was refused already (and the user told).
+  bool addressRefused_ = false;
+  // Medium covers that came as placeholders in this run: there is no cover to fetch.
+  std::set<std::string> placeholders_;
 };

@@ -37,6 +37,7 @@ CDownloader::~CDownloader() {
     m_bAbort = true;
     newest = std::move(m_worker);
   }
+  m_pSession->Cancel();
   if (newest.joinable()) newest.join();
   for (Request& request : m_listRequests) CloseOutputFile(request, false);
   m_listRequests.clear();
@@ -64,6 +65,16 @@ bool CDownloader::AddRequest(const std::string& url, const std::string& filePath
   m_listRequests.insert(at, Request{m_nNextId++, std::move(target), m_nKind == kDownloadPictures, filePath,
                                     std::move(tempPath), file});
   return true;
+}
+
+void CDownloader::SetAbort(bool abort) {
+  // The flag first: a worker that registers its request after the cancel still sees it.
+  m_bAbort = abort;
+  if (abort) {
+    m_pSession->Cancel();
+  } else {
+    m_pSession->Resume();
+  }
 }
 
 bool CDownloader::Start() {
@@ -166,6 +177,7 @@ void CDownloader::Serve() {
 }
 
 bool CDownloader::Transfer(Request& request) {
+  const auto deadline = std::chrono::steady_clock::now() + m_transferLimit;
   const std::unique_ptr<net::IHttpAnswer> answer = m_pSession->Send(request.target, request.post);
   if (!answer) return false;
   if (answer->Status() == 401) {
@@ -179,6 +191,7 @@ bool CDownloader::Transfer(Request& request) {
     if (got < 0 || std::fwrite(block, 1, static_cast<size_t>(got), request.file) != static_cast<size_t>(got)) {
       return false;
     }
+    if (std::chrono::steady_clock::now() > deadline) return false;
   }
   return false;
 }

@@ -5,6 +5,7 @@
 // and, as its last action, starts its successor while requests remain. Every served request
 // ends in the owner's completion step for the downloader's kind, whatever happened to it.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <list>
@@ -69,10 +70,14 @@ class CDownloader {
 
   int32_t GetKind() const { return m_nKind; }
   void SetKind(int32_t kind) { m_nKind = kind; }
-  // While set, a worker stops after the current 256-byte block and requests are completed
-  // without being sent, so the queue drains through the completion steps.
-  void SetAbort(bool abort) { m_bAbort = abort; }
+  // While set, the transfer in progress is cut off from this side at once and requests are
+  // completed without being sent, so the queue drains through the completion steps.
+  void SetAbort(bool abort);
   bool IsAborting() const { return m_bAbort; }
+  // A transfer that is still running this long after its request was sent fails, however
+  // steadily the server drips its answer; the time-outs only bound the pauses between bytes.
+  void SetTransferLimit(std::chrono::milliseconds limit) { m_transferLimit = limit; }
+  static constexpr std::chrono::milliseconds kTransferLimit{60000};
 
  private:
   struct Request {
@@ -98,6 +103,7 @@ class CDownloader {
   std::unique_ptr<net::IHttpSession> m_pSession;
   std::atomic<int32_t> m_nKind;
   std::atomic<bool> m_bAbort{false};
+  std::chrono::milliseconds m_transferLimit = kTransferLimit;
 
   mutable std::mutex m_mutex;  // guards everything below
   std::list<Request> m_listRequests;

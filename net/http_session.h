@@ -36,8 +36,12 @@ class IHttpSession {
  public:
   virtual ~IHttpSession() = default;
   // Sends one request, GET or POST with an empty body, with the program's agent and headers.
-  // Null when no answer came (refused, time-out, reset).
+  // Null when no answer came (refused, time-out, reset) or the session is cancelled.
   virtual std::unique_ptr<IHttpAnswer> Send(const HttpTarget& target, bool post) = 0;
+  // From any thread: ends the request in progress from this side, so that its Send or Read
+  // fails now rather than when the server goes on, and fails every Send until Resume.
+  virtual void Cancel() = 0;
+  virtual void Resume() = 0;
 };
 
 }  // namespace net

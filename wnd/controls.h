@@ -38,6 +38,8 @@ class ListView : public Window {
   std::string GetItemText(int item, int column) const;
   LPARAM GetItemData(int item) const;
   bool DeleteAllItems() const { return SendMessage(LVM_DELETEALLITEMS) != 0; }
+  // Makes room for that many rows at once, before they are inserted one by one.
+  void ReserveItems(int count) const { SendMessage(LVM_SETITEMCOUNT, static_cast<WPARAM>(count), LVSICF_NOINVALIDATEALL); }
   // The first selected row, or -1.
   int GetSelectedItem() const {
     return static_cast<int>(SendMessage(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));

@@ -323,6 +323,37 @@ TEST_F(SearchWindowTest, StopEndsTheSearchWithTheAlbumsReadSoFar) {
   EXPECT_LT(AlbumRows(), 90);
 }
 
+// A server that drips its answers (a byte every four seconds, each within the time-out) holds
+// a transfer for hours; Stop and Exit end it from this side. The bounds are generous for a
+// loaded machine (the downloader's own test holds the cut to a second): without the cut a
+// 256-byte read alone would take seventeen minutes.
+TEST_F(SearchWindowTest, StopAndExitEndATransferThatTheServerDrips) {
+  Control("/_control/fault?mode=drip&count=100&match=kettlecrane");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Search("Kettle & Crane");
+  for (int i = 0; i < 1000 && AlbumRows() == 0; ++i) Sleep(10);  // page 1 is in, page 9 drips
+  ASSERT_EQ(AlbumRows(), 10);
+  Sleep(500);
+  const DWORD stopped = GetTickCount();
+  Click(kSearchButton);  // "Stop"
+  while (Searching() && GetTickCount() - stopped < 10000) Sleep(10);
+  EXPECT_FALSE(Searching()) << "the search still runs 10 s after Stop";
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  EXPECT_EQ(AlbumRows(), 10);
+
+  // The next search shows the ten albums and fetches the pages the stop left out: they drip
+  // too, and Exit ends the program (and frees its single-instance mutex) at once.
+  Search("Kettle & Crane");
+  for (int i = 0; i < 500 && Requests("kettlecrane&page=").size() < 2; ++i) Sleep(10);
+  ASSERT_EQ(Requests("kettlecrane&page=").size(), 2u) << "the first missing page is asked for";
+  ASSERT_TRUE(Searching());
+  EXPECT_EQ(AlbumRows(), 10);
+  Sleep(500);
+  PostMessageA(main_, WM_CLOSE, 0, 0);  // what "Exit" does
+  EXPECT_EQ(WaitForSingleObject(process_.hProcess, 10000), static_cast<DWORD>(WAIT_OBJECT_0))
+      << "the program still runs 10 s after Exit";
+}
+
 TEST_F(SearchWindowTest, CachedPagesAndCoversSurviveAStopDuringAReloadAndAnOfflineReload) {
   ASSERT_NO_FATAL_FAILURE(Start());
   Search("The Cure");

@@ -5,6 +5,7 @@
 #include <climits>
 #include <vector>
 
+#include "catalogue/answer_limits.h"
 #include "tests/catalogue/reader_albums.h"
 #include "tests/support/test_support.h"
 
@@ -256,6 +257,44 @@ TEST_F(AmazonXmlTest, PagesThatAreNotXmlSpendTheRetryBudget) {
   reader.LoadAnswer("x");
   EXPECT_EQ(reader.GetTotalPages(), -2) << "Reset restores the budget";
   EXPECT_EQ(reader.GetAlbumList(), nullptr);
+}
+
+TEST_F(AmazonXmlTest, AByteOrderMarkBeforeTheDeclarationIsAccepted) {
+  reader.LoadAnswer("\xEF\xBB\xBF" + Page(Record("B1"), "2"));
+  EXPECT_TRUE(reader.LastAnswerWasXml());
+  EXPECT_EQ(reader.GetTotalPages(), 2);
+  EXPECT_EQ(Asins(reader), std::vector<std::string>{"B1"});
+  // A mark in front of an error page does not make it XML.
+  reader.LoadAnswer("\xEF\xBB\xBF<html><body>Bad gateway</body></html>");
+  EXPECT_FALSE(reader.LastAnswerWasXml());
+  EXPECT_EQ(reader.GetTotalPages(), -2);
+}
+
+TEST_F(AmazonXmlTest, RecordsAndTracksBeyondTheirBoundsAreDropped) {
+  std::string tracks;
+  for (int i = 0; i < answer_limits::kMaxTracksPerAlbum + 3; ++i) tracks += "<Track>T" + std::to_string(i) + "</Track>";
+  std::string records = Record("R0", tracks);
+  for (int i = 1; i < answer_limits::kMaxRecordsPerPage + 5; ++i) records += Record("R" + std::to_string(i));
+  reader.LoadAnswer(Page(records));
+  const auto albums = Albums(reader);
+  ASSERT_EQ(albums.size(), static_cast<size_t>(answer_limits::kMaxRecordsPerPage));
+  EXPECT_EQ(albums.front()->GetAsin(), "R" + std::to_string(answer_limits::kMaxRecordsPerPage - 1));
+  const CAlbum& first = *albums.back();
+  ASSERT_EQ(first.GetTrackCount(), answer_limits::kMaxTracksPerAlbum);
+  EXPECT_EQ(first.GetTrack(answer_limits::kMaxTracksPerAlbum - 1), "T" + std::to_string(answer_limits::kMaxTracksPerAlbum - 1));
+}
+
+TEST_F(AmazonXmlTest, AnAnswerFileAboveTheByteBoundIsNotRead) {
+  testing_support::TempDir dir;
+  const std::string path = dir.File("page.cv");
+  std::string page = Page(Record("B1"), "3");
+  page.resize(answer_limits::kMaxAnswerBytes, ' ');
+  testing_support::WriteFileBytes(path, page);
+  ASSERT_TRUE(reader.LoadAnswerFile(path)) << "at the bound it is read";
+  EXPECT_EQ(reader.GetTotalPages(), 3);
+  testing_support::WriteFileBytes(path, page + " ");
+  EXPECT_FALSE(reader.LoadAnswerFile(path));
+  EXPECT_EQ(Asins(reader), std::vector<std::string>{"B1"}) << "nothing of it was read";
 }
 
 TEST_F(AmazonXmlTest, ResetEmptiesTheListAndSetsTheKey) {

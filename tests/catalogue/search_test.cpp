@@ -11,6 +11,7 @@
 
 #include "base/files.h"
 #include "catalogue/album.h"
+#include "catalogue/answer_limits.h"
 #include "catalogue/naming.h"
 #include "catalogue/search.h"
 #include "prefs/site_settings.h"
@@ -36,7 +37,10 @@ class Loader : public IDownloadQueue {
   explicit Loader(Serve serve) : serve_(std::move(serve)) {}
 
   bool AddRequest(const std::string& url, const std::string& path) override {
-    if (!fs::is_directory(fs::path(path).parent_path())) return false;
+    // As the downloader: an address it cannot fetch is refused (with a message), and a folder
+    // can never become a file.
+    if (url.rfind("http://", 0) != 0) return ++refused, false;
+    if (!fs::is_directory(fs::path(path).parent_path()) || fs::is_directory(path)) return false;
     queue_.push_front({url, path});
     requested.push_back(url);
     return true;
@@ -64,6 +68,7 @@ class Loader : public IDownloadQueue {
   }
 
   std::vector<std::string> requested;
+  int refused = 0;
 
  private:
   Serve serve_;
@@ -185,11 +190,21 @@ TEST_F(SearchTest, LaterPagesGoByTheKeyNewestFirstAndStopAtNine) {
   // Pages 9 down to 2 were served after page 1, so page 2's albums were read last.
   EXPECT_EQ(view_.current->GetAsin().substr(0, 3), "P2-");
 
-  // The cache is read up to the total of page 1: pages 10 to 25 where present.
+  // From the cache no more pages are read than a downloaded search fetches, whatever total
+  // page 1 claims: a page 12 lying there is not looked at.
   WriteFileBytes(CacheFileName("Pink Floyd", 12), MakeAnswer(25, Albums("X", 4)));
   ASSERT_TRUE(search_.StartSearch("Pink Floyd", false, true));
-  EXPECT_EQ(view_.finalSize, 94u);
+  EXPECT_EQ(view_.finalSize, 90u);
   EXPECT_EQ(pages_.requested.size(), 9u);
+}
+
+TEST_F(SearchTest, ACachedPageClaimingEveryPageThereIsIsReadLikeAnyOther) {
+  for (const std::string total : {"2147483647", "999999"}) {
+    WriteFileBytes(CacheFileName("Pink Floyd", 1), MakeAnswer(0, Albums("P1-", 10)).replace(
+                                                     MakeAnswer(0, {}).find("<TotalPages>0"), 13, "<TotalPages>" + total));
+    ASSERT_TRUE(search_.StartSearch("Pink Floyd", false, false)) << total;
+    EXPECT_EQ(view_.finalSize, 10u) << total;
+  }
 }
 
 TEST_F(SearchTest, AnErrorPageForPageOneIsAskedForOnceMoreByTheKey) {
@@ -200,6 +215,117 @@ TEST_F(SearchTest, AnErrorPageForPageOneIsAskedForOnceMoreByTheKey) {
   EXPECT_NE(pages_.requested[1].find("ArtistSearch=beatles&page=1"), std::string::npos);
   EXPECT_EQ(view_.done, 1);
   EXPECT_EQ(view_.finalSize, 0u);
+  EXPECT_EQ(view_.captions.back(), "Corvantis - Ready");
+}
+
+TEST_F(SearchTest, ASearchCutShortIsCompletedByTheNextOne) {
+  std::vector<Album> page1 = Albums("A1-", 10, "http://img/");
+  page1[3].picture = "http://img/tiny";  // an album without a cover: a placeholder comes
+  answers_ = [&](const std::string& url) {
+    return Page(url) == "1" ? MakeAnswer(3, page1) : MakeAnswer(3, Albums("A" + Page(url) + "-", 10, "http://img/"));
+  };
+  search_.StartSearch("The Beatles", false, true);
+  pages_.ServeOne(search_);  // page 1 in, pages 3 and 2 queued; then the server is gone
+  pages_.SetAbort(true);
+  pictures_.SetAbort(true);
+  Drain();
+  ASSERT_EQ(view_.finalSize, 10u);
+  ASSERT_EQ(pages_.requested.size(), 3u);
+  EXPECT_FALSE(fs::exists(CachePath("b", "A1-0.cv")));
+  const size_t picturesBefore = pictures_.requested.size();
+
+  // The next search shows the ten albums at once and fetches the two missing pages by the key,
+  // then every cover.
+  const int resultsBefore = view_.results;
+  ASSERT_TRUE(search_.StartSearch("The Beatles", false, true));
+  EXPECT_EQ(view_.results, resultsBefore + 2) << "the empty start, then the cached albums";
+  EXPECT_EQ(view_.done, 1) << "not over yet";
+  Drain();
+  ASSERT_EQ(pages_.requested.size(), 5u);
+  EXPECT_NE(pages_.requested[3].find("ArtistSearch=beatles&page=2"), std::string::npos);
+  EXPECT_NE(pages_.requested[4].find("ArtistSearch=beatles&page=3"), std::string::npos);
+  EXPECT_EQ(view_.done, 2);
+  EXPECT_EQ(view_.finalSize, 30u);
+  EXPECT_EQ(pictures_.requested.size(), picturesBefore + 30);
+  EXPECT_EQ(view_.captions.back(), "Corvantis - Ready");
+
+  // A cover that failed since is fetched alone; the placeholder is not asked for again.
+  fs::remove(CachePath("b", "A2-5.cv"));
+  ASSERT_TRUE(search_.StartSearch("The Beatles", false, true));
+  Drain();
+  EXPECT_EQ(pages_.requested.size(), 5u);
+  ASSERT_EQ(pictures_.requested.size(), picturesBefore + 31);
+  EXPECT_EQ(pictures_.requested.back(), "http://img/A2-5");
+  EXPECT_EQ(view_.finalSize, 30u);
+
+  // Nothing missing: served from the cache alone.
+  ASSERT_TRUE(search_.StartSearch("The Beatles", false, true));
+  EXPECT_EQ(view_.done, 4);
+  EXPECT_EQ(pages_.requested.size(), 5u);
+  EXPECT_EQ(pictures_.requested.size(), picturesBefore + 31);
+
+  // Offline it shows what there is and fetches nothing.
+  fs::remove(CacheFileName("The Beatles", 2));
+  ASSERT_TRUE(search_.StartSearch("The Beatles", false, false));
+  EXPECT_EQ(view_.finalSize, 20u);
+  EXPECT_EQ(pages_.requested.size(), 5u);
+}
+
+TEST_F(SearchTest, AnAnswerThatIsNotXmlIsNeverKeptAsAPage) {
+  answers_ = [](const std::string&) { return std::string("<html><body>Internal error</body></html>"); };
+  search_.StartSearch("The Beatles", false, true);
+  Drain();
+  ASSERT_EQ(pages_.requested.size(), 2u) << "page 1 and its one retry";
+  EXPECT_FALSE(fs::exists(CacheFileName("The Beatles", 1)));
+
+  // The next search asks again, and a page kept by an earlier version is not taken either.
+  answers_ = [](const std::string&) { return MakeAnswer(1, Albums("B", 2)); };
+  WriteFileBytes(CacheFileName("The Beatles", 1), "<html><body>Internal error</body></html>");
+  search_.StartSearch("The Beatles", false, true);
+  Drain();
+  EXPECT_EQ(pages_.requested.size(), 3u);
+  EXPECT_EQ(view_.finalSize, 2u);
+  EXPECT_NE(ReadFileBytes(CacheFileName("The Beatles", 1)).find("<?xml"), std::string::npos);
+}
+
+TEST_F(SearchTest, WhatStandsWhereTheCacheBelongsIsMovedAsideAndThePageFetched) {
+  answers_ = [](const std::string&) { return MakeAnswer(1, Albums("B", 2)); };
+  const std::string page = CachePath("b", "beatles_1.cv");
+  const std::string bigger(answer_limits::kMaxAnswerBytes + 1, ' ');
+  const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+      {"a folder where page 1 belongs", [&] { fs::create_directories(page); }},
+      {"a file where the letter folder belongs", [] { fs::create_directories("cache"); WriteFileBytes(CachePath("", "").substr(0, 6) + "b", "x"); }},
+      {"a file where the cache folder belongs", [] { WriteFileBytes("cache", "x"); }},
+      {"a page 1 that cannot be read", [&] { fs::create_directories(fs::path(page).parent_path()); WriteFileBytes(page, "<?xml" + bigger); }},
+  };
+  for (const auto& [name, make] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove_all("cache");
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+    make();
+    const size_t before = pages_.requested.size();
+    search_.StartSearch("The Beatles", false, true);
+    Drain();
+    EXPECT_EQ(pages_.requested.size(), before + 1);
+    EXPECT_EQ(view_.finalSize, 2u);
+    EXPECT_TRUE(fs::is_regular_file(page));
+    search_.StartSearch("The Beatles", false, true);
+    EXPECT_EQ(pages_.requested.size(), before + 1) << "healed: the next search is served from the cache";
+    EXPECT_EQ(view_.finalSize, 2u);
+  }
+}
+
+TEST_F(SearchTest, PictureAddressesThatCannotBeFetchedAreRefusedOncePerSearch) {
+  std::vector<Album> albums = Albums("F", 6, "http://img/");
+  for (int i : {0, 2, 3, 5}) albums[i].picture = i == 0 ? "file:///etc/passwd" : i == 2 ? "ftp://img/x" : "garbage";
+  answers_ = [&](const std::string&) { return MakeAnswer(1, albums); };
+  search_.StartSearch("The Beatles", false, true);
+  Drain();
+  // The downloader is handed one of them (it refuses it and says so once); the others are
+  // skipped; the fetchable ones are fetched and the search ends.
+  EXPECT_EQ(pictures_.refused, 1);
+  EXPECT_EQ(pictures_.requested.size(), 2u);
+  EXPECT_EQ(view_.done, 1);
   EXPECT_EQ(view_.captions.back(), "Corvantis - Ready");
 }
 

@@ -283,12 +283,8 @@ TEST(Downloader, CachedFilesSurviveAStopOrTheEndOfTheDownloaderByteForByte) {
     f.Queue("/held", "held.cv");
     f.StartAndHold();
     if (destroy) {
-      CDownloader* const loader = f.loader.get();
-      std::thread end([&] { f.loader.reset(); });
-      // The destructor stops the transfer first and then waits for the worker, which is held.
-      while (!loader->IsAborting()) std::this_thread::yield();
-      f.session->Release();
-      end.join();
+      // The destructor cuts the held transfer off itself and waits for the worker.
+      f.loader.reset();
     } else {
       f.loader->SetAbort(true);
       f.session->Release();
@@ -299,6 +295,41 @@ TEST(Downloader, CachedFilesSurviveAStopOrTheEndOfTheDownloaderByteForByte) {
     EXPECT_EQ(ReadFileBytes(later), laterBytes);
     EXPECT_TRUE(OtherFiles(f.dir, {later, first}).empty()) << "no temporary file is left";
   }
+}
+
+TEST(Downloader, AbortCutsOffATransferThatTheServerHolds) {
+  // The server never goes on: only the stopping side can end the transfer.
+  Fixture f(kDownloadPages, {{"/held", Held(4000)}});
+  const std::string later = f.Queue("/later", "later.cv");
+  const std::string first = f.Queue("/held", "held.cv");
+  f.StartAndHold();
+  f.loader->SetAbort(true);
+  ASSERT_TRUE(f.owner.WaitForCompletions(2));
+  ASSERT_TRUE(WaitUntilIdle(*f.loader));
+  EXPECT_FALSE(fs::exists(first));
+  EXPECT_EQ(f.session->SentObjects(), std::vector<std::string>{"/held"});
+
+  // A new search clears the flag, and the session sends again.
+  f.loader->SetAbort(false);
+  const std::string next = f.Queue("/next", "next.cv");
+  ASSERT_TRUE(f.loader->Start());
+  ASSERT_TRUE(f.owner.WaitForCompletions(3));
+  EXPECT_EQ(f.owner.Completions()[2].contents, "/next");
+}
+
+TEST(Downloader, ATransferThatOutlastsItsLimitFailsHoweverSteadilyBytesArrive) {
+  Script drip{200, "<?xml"};
+  drip.drip = true;
+  Fixture f(kDownloadPages, {{"/drip", drip}});
+  f.loader->SetTransferLimit(std::chrono::milliseconds(300));
+  const std::string after = f.Queue("/after", "after.cv");
+  const std::string dripping = f.Queue("/drip", "drip.cv");
+  ASSERT_TRUE(f.loader->Start());
+  ASSERT_TRUE(f.owner.WaitForCompletions(2));
+  const std::vector<Completion> done = f.owner.Completions();
+  EXPECT_EQ(done[0].path, dripping);
+  EXPECT_FALSE(done[0].fileExists) << "a transfer cut off by its limit leaves no file";
+  EXPECT_EQ(done[1].contents, "/after") << "the queue goes on";
 }
 
 TEST(Downloader, RequestQueuedDuringATransferWaitsBehindIt) {
@@ -334,12 +365,8 @@ TEST(Downloader, DestructionDuringATransferRunsNoStepAndLeavesNoUnfinishedFile) 
   const std::string waiting = f.Queue("/waiting", "waiting.cv");
   const std::string first = f.Queue("/held", "held.cv");
   f.StartAndHold();
-  CDownloader* const loader = f.loader.get();
-  std::thread destroy([&] { f.loader.reset(); });
-  // The destructor stops the transfer first and then waits for the worker, which is held.
-  while (!loader->IsAborting()) std::this_thread::yield();
-  f.session->Release();
-  destroy.join();
+  // The destructor cuts the held transfer off itself and waits for the worker.
+  f.loader.reset();
   EXPECT_TRUE(f.owner.Completions().empty());
   EXPECT_FALSE(fs::exists(first));
   EXPECT_FALSE(fs::exists(waiting));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace net_test {
 
@@ -16,7 +17,12 @@ class FakeAnswer final : public net::IHttpAnswer {
     if (m_nOffset > 0 && m_script.cut) return -1;
     if (m_nOffset > 0 && m_script.held && !m_bHeld) {
       m_bHeld = true;
-      m_session.Hold();
+      if (!m_session.Hold()) return -1;
+    }
+    if (m_script.drip) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      buffer[0] = m_script.body[m_nOffset++ % m_script.body.size()];
+      return 1;
     }
     const size_t n = std::min(static_cast<size_t>(size), m_script.body.size() - m_nOffset);
     std::memcpy(buffer, m_script.body.data() + m_nOffset, n);
@@ -35,6 +41,7 @@ std::unique_ptr<net::IHttpAnswer> FakeSession::Send(const net::HttpTarget& targe
   Script script;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_bCancelled) return nullptr;
     m_sent.push_back({target.host, target.port, target.object, post});
     const auto it = m_scripts.find(target.object);
     if (it != m_scripts.end()) {
@@ -58,11 +65,23 @@ std::vector<std::string> FakeSession::SentObjects() const {
   return objects;
 }
 
-void FakeSession::Hold() {
+bool FakeSession::Hold() {
   std::unique_lock<std::mutex> lock(m_mutex);
   m_bHolding = true;
   m_changed.notify_all();
-  m_changed.wait(lock, [this] { return m_bReleased; });
+  m_changed.wait(lock, [this] { return m_bReleased || m_bCancelled; });
+  return !m_bCancelled;
+}
+
+void FakeSession::Cancel() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_bCancelled = true;
+  m_changed.notify_all();
+}
+
+void FakeSession::Resume() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_bCancelled = false;
 }
 
 bool FakeSession::WaitUntilHeld() {

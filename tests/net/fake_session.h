@@ -17,7 +17,8 @@ struct Script {
   std::string body;
   bool refused = false;  // no answer at all
   bool cut = false;      // the body breaks off after its first block
-  bool held = false;     // the body waits after its first block until Release()
+  bool held = false;     // the body waits after its first block until Release() or Cancel()
+  bool drip = false;     // the body comes a byte at a time, a few milliseconds apart, without end
 };
 
 struct Sent {
@@ -33,6 +34,9 @@ class FakeSession final : public net::IHttpSession {
   explicit FakeSession(std::map<std::string, Script> scripts = {}) : m_scripts(std::move(scripts)) {}
 
   std::unique_ptr<net::IHttpAnswer> Send(const net::HttpTarget& target, bool post) override;
+  // A held body lets go and its next read fails, as a cut-off connection does.
+  void Cancel() override;
+  void Resume() override;
 
   std::vector<Sent> SentRequests() const;
   std::vector<std::string> SentObjects() const;
@@ -42,7 +46,8 @@ class FakeSession final : public net::IHttpSession {
 
  private:
   friend class FakeAnswer;
-  void Hold();
+  // False when the transfer was cancelled while it was held.
+  bool Hold();
 
   std::map<std::string, Script> m_scripts;
   mutable std::mutex m_mutex;
@@ -50,6 +55,7 @@ class FakeSession final : public net::IHttpSession {
   std::vector<Sent> m_sent;
   bool m_bHolding = false;
   bool m_bReleased = false;
+  bool m_bCancelled = false;
 };
 
 }  // namespace net_test

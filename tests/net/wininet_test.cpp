@@ -254,4 +254,40 @@ TEST(WinInetDownloader, AbortDuringATransferCompletesEveryQueuedRequestOnceAndDr
   for (const std::string& p : paths) EXPECT_FALSE(fs::exists(p)) << p;
 }
 
+// A server that drips its answer, a byte within every time-out, holds a transfer as long as it
+// likes; the stopping side cuts it off, and a transfer's own limit ends it too.
+TEST(WinInetDownloader, StopCutsOffADrippingAnswerFromThisSide) {
+  Fixture f(kDownloadPictures);
+  const std::string later = f.Queue(First().base + "/images/P/" MEDIUM_PICTURE "?case=drip-stop&n=2", "later.cv");
+  const std::string dripping =
+      f.Queue(First().base + "/images/P/" MEDIUM_PICTURE "?case=drip-stop&fault=drip", "drip.cv");
+  ASSERT_TRUE(f.loader->Start());
+  for (int i = 0; i < 500 && First().Requests("drip-stop").empty(); ++i) Sleep(10);
+  ASSERT_EQ(First().Requests("drip-stop").size(), 1u);
+  Sleep(500);  // the first byte is in; the next one is seconds away
+  const auto stopped = std::chrono::steady_clock::now();
+  f.loader->SetAbort(true);
+  ASSERT_TRUE(f.owner.WaitForCompletions(2));
+  const auto waited = std::chrono::steady_clock::now() - stopped;
+  // The server's next byte comes 3.5 s after the stop: ending well before shows the cut.
+  EXPECT_LT(waited, std::chrono::milliseconds(1500));
+  EXPECT_EQ(First().Requests("drip-stop").size(), 1u) << "nothing is sent after the stop";
+  EXPECT_FALSE(fs::exists(dripping));
+  EXPECT_FALSE(fs::exists(later));
+}
+
+TEST(WinInetDownloader, ADrippingAnswerEndsAtTheTransferLimit) {
+  Fixture f;
+  f.loader->SetTransferLimit(std::chrono::milliseconds(3000));
+  const std::string after = f.Queue(First().base + "/own/misc/version2?case=drip-limit", "after.cv");
+  const std::string dripping =
+      f.Queue(First().base + "/images/P/" MEDIUM_PICTURE "?case=drip-limit&fault=drip", "drip.cv");
+  ASSERT_TRUE(f.loader->Start());
+  ASSERT_TRUE(f.owner.WaitForCompletions(2));
+  const std::vector<Completion> done = f.owner.Completions();
+  EXPECT_EQ(done[0].path, dripping);
+  EXPECT_FALSE(done[0].fileExists);
+  EXPECT_EQ(done[1].contents, "2.0m") << "the queue goes on";
+}
+
 }  // namespace

@@ -20,6 +20,7 @@ constexpr char kHtmlErrorPage[] =
 constexpr int kSlowPieces = 16;
 constexpr int kSlowPauseMs = 250;
 constexpr int kSlowHeadMs = 1000;
+constexpr int kDripPauseMs = 4000;
 // Enough that a few silent or slow answers never hold up the others.
 constexpr size_t kThreads = 16;
 
@@ -54,7 +55,8 @@ QueryArgs ArgsOf(const httplib::Request& req) {
 bool ParseFault(const std::string& name, Fault& fault) {
   static const std::pair<const char*, Fault> kNames[] = {{"html", Fault::kHtml},     {"401", Fault::kDenied},
                                                         {"slow", Fault::kSlow},     {"silent", Fault::kSilent},
-                                                        {"cut", Fault::kCut},       {"empty", Fault::kEmpty}};
+                                                        {"cut", Fault::kCut},       {"empty", Fault::kEmpty},
+                                                        {"drip", Fault::kDrip}};
   for (const auto& [text, value] : kNames) {
     if (name == text) {
       fault = value;
@@ -205,16 +207,20 @@ void CatalogueServer::Deliver(const httplib::Request& req, httplib::Response& re
     case Fault::kSlow:
       if (!WaitUnlessStopping(kSlowHeadMs)) break;
       [[fallthrough]];
-    case Fault::kCut: {
+    case Fault::kCut:
+    case Fault::kDrip: {
       auto body = std::make_shared<std::string>(std::move(reply.body));
       const size_t size = body->size();
-      const size_t piece = fault == Fault::kCut ? std::max<size_t>(1, size / 2) : (size + kSlowPieces - 1) / kSlowPieces;
+      const size_t piece = fault == Fault::kCut    ? std::max<size_t>(1, size / 2)
+                           : fault == Fault::kDrip ? 1
+                                                   : (size + kSlowPieces - 1) / kSlowPieces;
+      const int pause = fault == Fault::kDrip ? kDripPauseMs : kSlowPauseMs;
       res.status = reply.status;
       res.set_content_provider(size, reply.contentType,
-                               [this, body, piece, fault](size_t offset, size_t, httplib::DataSink& sink) {
+                               [this, body, piece, fault, pause](size_t offset, size_t, httplib::DataSink& sink) {
                                  if (fault == Fault::kCut && offset > 0) return false;  // closes the connection
                                  sink.write(body->data() + offset, std::min(piece, body->size() - offset));
-                                 return fault == Fault::kCut || WaitUnlessStopping(kSlowPauseMs);
+                                 return fault == Fault::kCut || WaitUnlessStopping(pause);
                                });
       return;
     }

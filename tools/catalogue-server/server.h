@@ -25,7 +25,9 @@ namespace standin {
 //   silent no answer at all until the client gives up
 //   cut    the head announces the whole body, the connection closes after half of it
 //   empty  "200 OK" with an empty body
-enum class Fault { kNone, kHtml, kDenied, kSlow, kSilent, kCut, kEmpty };
+//   drip   the head at once, then the body a byte every four seconds: each pause is within the
+//          client's time-out, so only the client's own limit or its user ends the transfer
+enum class Fault { kNone, kHtml, kDenied, kSlow, kSilent, kCut, kEmpty, kDrip };
 bool ParseFault(const std::string& name, Fault& fault);
 
 struct Reply {
