@@ -1,5 +1,7 @@
 # id3lib is built from Debian's source package into this build tree (see scripts/build-id3lib.sh).
-if(WIN32)
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(_id3_target mingw-i686)
+elseif(WIN32)
   set(_id3_target mingw)
 else()
   set(_id3_target native)
