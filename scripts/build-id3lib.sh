@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds id3lib from Debian's source package into a prefix, with the patches of
 # scripts/patches/, once per target, version and set of patches.
-#   build-id3lib.sh native|sanitized|mingw PREFIX
-# native:    with the compilers in CC and CXX (default gcc, g++).
-# sanitized: the same with -fsanitize=address,undefined, so that the sanitizer tests cover
-#            the library too.
-# mingw:     static, with HAVE_MKSTEMP unset so that a tag that must grow is rewritten through
-#            id3lib's binary-mode temporary file (MinGW's mkstemp path leaves the tag unwritten
-#            and an empty "<name>.XXXXXX" beside the MP3).
+#   build-id3lib.sh native|sanitized|mingw|mingw-i686 PREFIX
+# native:     with the compilers in CC and CXX (default gcc, g++).
+# sanitized:  the same with -fsanitize=address,undefined, so that the sanitizer tests cover
+#             the library too.
+# mingw, mingw-i686 (64- and 32-bit Windows): static, with HAVE_MKSTEMP unset so that a tag
+#             that must grow is rewritten through id3lib's binary-mode temporary file (MinGW's
+#             mkstemp path leaves the tag unwritten and an empty "<name>.XXXXXX" beside the MP3).
 set -euo pipefail
 
 target=$1
@@ -53,10 +53,12 @@ case "$target" in
     CC="$cc" CXX="$cxx" CXXFLAGS="$flags -fPIC" CFLAGS="-O2 -fPIC" \
       ./configure -q --prefix="$prefix" --disable-shared --enable-static
     ;;
-  mingw)
-    CXX=x86_64-w64-mingw32-g++-posix CC=x86_64-w64-mingw32-gcc-posix \
+  mingw|mingw-i686)
+    host=x86_64-w64-mingw32
+    [ "$target" = mingw-i686 ] && host=i686-w64-mingw32
+    CXX=$host-g++-posix CC=$host-gcc-posix \
     CXXFLAGS="$flags -DID3LIB_LINKOPTION=1" CFLAGS="-O2 -DID3LIB_LINKOPTION=1" \
-      ./configure -q --host=x86_64-w64-mingw32 --prefix="$prefix" --disable-shared --enable-static
+      ./configure -q --host="$host" --prefix="$prefix" --disable-shared --enable-static
     sed -i 's|^#define HAVE_MKSTEMP 1|/* HAVE_MKSTEMP left unset on purpose */|' config.h
     grep -q "HAVE_MKSTEMP left unset" config.h
     ;;

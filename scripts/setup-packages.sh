@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config clang libclang-rt-14-dev
-  g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix mingw-w64-tools libz-mingw-w64-dev
+  fp-utils nsis zip
   wine64 libwine-dev fonts-wine xvfb xauth imagemagick
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   libcpp-httplib-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev chromium

@@ -12,6 +12,8 @@ for dir in native asan win; do
   ( cd "build/$dir" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --output-on-failure --timeout 600 "$@" ) || status=1
 done
+echo "== 32-bit build: build/win32 (compiled only; 32-bit programs cannot run here)"
+cmake --build build/win32 -j"$(nproc)" --target corvantis || status=1
 echo "== fuzz: build/fuzz (short runs; see docs/fuzzing.md for longer ones)"
 ( cmake --build build/fuzz -j"$(nproc)" --target catalogue_fuzz &&
   cd build/fuzz && ctest -L fuzz --output-on-failure "$@" ) || status=1

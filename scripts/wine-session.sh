@@ -41,7 +41,16 @@ case "$action" in
       "$WINESERVER" -w
       touch "$WINEPREFIX/.corvantis-ready"
     fi
+    # Caption buttons are glyphs of the Marlett font, which this Wine does not find on its
+    # own (they would draw as the letters "0 1 r"): the prefix gets Wine's copy of it.
+    fonts="$WINEPREFIX/drive_c/windows/Fonts"
+    if [ ! -f "$fonts/marlett.ttf" ] && [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+      mkdir -p "$fonts" && cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+    fi
     "$WINESERVER" -p >/dev/null 2>&1 </dev/null || true  # already up
+    # No test may start a real web browser: the shell's "open" of an address goes nowhere
+    # unless a test names a recorder of its own here.
+    "$WINE" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d '' /f >/dev/null 2>&1 </dev/null
     # Start Wine's services and the virtual desktop now, detached from this script's output:
     # started by the first test instead, they would hold its output pipe open after it ends.
     "$WINE" wineboot >/dev/null 2>&1 </dev/null
