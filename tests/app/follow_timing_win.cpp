@@ -15,21 +15,13 @@
 #include <sstream>
 #include <string>
 
+#include "tests/app/timing_win.h"
+
 #include "tests/tags/mp3_fixture.h"
 
 namespace {
 
 constexpr char kExpectedStatus[] = "Kettle & Crane - Silver Songs";
-
-HWND FindPage(HWND sheet, const char* title) {
-  HWND page = nullptr;
-  while ((page = FindWindowExA(sheet, page, "#32770", nullptr))) {
-    char text[64] = "";
-    GetWindowTextA(page, text, sizeof text);
-    if (std::string(text) == title) return page;
-  }
-  return nullptr;
-}
 
 std::string Item(HWND page, int id) {
   char text[256] = "";
