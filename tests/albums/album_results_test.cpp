@@ -18,6 +18,16 @@ CAlbumList MakeList(const std::vector<std::pair<std::string, int>>& asinsAndScor
   return list;
 }
 
+// Which medium pictures are in the cache: those of these ASINs.
+std::function<bool(const std::string&)> PicturesOf(const std::set<std::string>& asins) {
+  return [asins](const std::string& path) {
+    for (const auto& asin : asins) {
+      if (path.find(asin + ".cv") != std::string::npos) return true;
+    }
+    return false;
+  };
+}
+
 TEST(PickBestAlbum, HighestScoreThenCachedPictureThenHead) {
   struct Case {
     const char* name;
@@ -34,12 +44,7 @@ TEST(PickBestAlbum, HighestScoreThenCachedPictureThenHead) {
   };
   for (const auto& c : cases) {
     const CAlbumList list = MakeList(c.albums);
-    const CAlbum* best = PickBestAlbum(&list, [&](const std::string& path) {
-      for (const auto& asin : c.cached) {
-        if (path.find(asin + ".cv") != std::string::npos) return true;
-      }
-      return false;
-    });
+    const CAlbum* best = PickBestAlbum(&list, PicturesOf(c.cached));
     ASSERT_NE(best, nullptr) << c.name;
     EXPECT_EQ(best->GetAsin(), c.best) << c.name;
   }
@@ -130,12 +135,7 @@ TEST(ScoreAlbums, ScoresByNameKeysAndPicksTheAlbumForTags) {
       EXPECT_EQ(list[i]->m_nScore, c.scores[i]) << c.name << ", album " << list[i]->GetAsin();
       EXPECT_EQ(list[i]->m_nMatchedTrack, c.matched[i]) << c.name << ", album " << list[i]->GetAsin();
     }
-    const CAlbum* best = PickBestAlbum(&list, [&](const std::string& path) {
-      for (const auto& asin : c.cached) {
-        if (path.find(asin + ".cv") != std::string::npos) return true;
-      }
-      return false;
-    });
+    const CAlbum* best = PickBestAlbum(&list, PicturesOf(c.cached));
     ASSERT_NE(best, nullptr) << c.name;
     EXPECT_EQ(best->GetAsin(), c.best) << c.name;
   }

@@ -7,17 +7,9 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+#include "tests/app/timing_win.h"
 
-HWND FindPage(HWND sheet, const char* title) {
-  HWND page = nullptr;
-  while ((page = FindWindowExA(sheet, page, "#32770", nullptr))) {
-    char text[64] = "";
-    GetWindowTextA(page, text, sizeof text);
-    if (std::string(text) == title) return page;
-  }
-  return nullptr;
-}
+namespace {
 
 std::string ButtonText(HWND page) {
   char text[32] = "";

@@ -165,4 +165,19 @@ TEST_F(StartUp, TheHelpFileSitsBesideTheProgram) {
   EXPECT_EQ(app.helpFile(), expected);
 }
 
+TEST_F(StartUp, TheMediaPlayerRemoteHostKeepsTheServerInUse) {
+  TestApp app;
+  app.SetArguments({"-Embedding"});
+  ASSERT_TRUE(app.InitInstance());
+  CWmpRemoteHost* host = CWmpRemoteHost::Create(ServerModule(), "Corvantis");
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+  host->Release();
+  // The host was the last user: the loop is told to end.
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+  EXPECT_FALSE(app.PumpMessage());
+  ComServer::EndWhenUnused(0);
+  EXPECT_EQ(app.ExitInstance(), 0);
+}
+
 }  // namespace
