@@ -154,6 +154,75 @@ TEST_F(AlbumsPageTest, YearSortsDescendingThenAscendingAndEachColumnRemembersAcr
   EXPECT_FALSE(Descending(years));
 }
 
+// The items of the pop-up menu shown while a button runs: a thread timer reads them from the
+// menu window and closes the menu, so it can never block the test.
+std::vector<std::pair<UINT, std::string>> shownMenu;
+void CALLBACK ReadMenuAndClose(HWND, UINT, UINT_PTR, DWORD) {
+  const HWND window = FindWindowA("#32768", nullptr);
+  if (!window || !IsWindowVisible(window)) return;
+  const auto menu = reinterpret_cast<HMENU>(SendMessageA(window, MN_GETHMENU, 0, 0));
+  if (!menu) return;
+  shownMenu.clear();
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    char text[64] = "";
+    GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    shownMenu.emplace_back(GetMenuItemID(menu, i), text);
+  }
+  EndMenu();
+}
+
+std::vector<std::pair<UINT, std::string>> MenuOfButton(HWND page, int button) {
+  shownMenu.clear();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, &ReadMenuAndClose);
+  SendMessageA(page, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, button)));
+  KillTimer(nullptr, timer);
+  return shownMenu;
+}
+
+TEST_F(AlbumsPageTest, MoreAndBuyShowTheirMenus) {
+  const std::vector<std::pair<UINT, std::string>> more = MenuOfButton(albums_, IDC_ALBUMS_MORE);
+  std::vector<UINT> ids;
+  for (const auto& item : more) ids.push_back(item.first);
+  EXPECT_EQ(ids, (std::vector<UINT>{ID_SHOW_MINI, 0, ID_RELOAD, ID_SIMILAR, 0, ID_DOWNLOAD, ID_LYRICS, ID_LYRICS_SITE_A,
+                                     ID_LYRICS_SITE_B, ID_BIOGRAPHY, ID_BIOGRAPHY_ENCYCLOPEDIA, 0, ID_APP_EXIT}));
+  const std::vector<std::pair<UINT, std::string>> buy = MenuOfButton(albums_, IDC_ALBUMS_BUY);
+  EXPECT_EQ(buy, (std::vector<std::pair<UINT, std::string>>{{ID_BUY_NEW, "Buy New"}, {ID_BUY_USED, "Buy Used"}}));
+  EXPECT_TRUE(app_.opened.empty()) << "closing a menu runs nothing";
+}
+
+TEST_F(AlbumsPageTest, UpAndDownMoveTheCurrentAlbumWithTheSelection) {
+  Search("The Beatles");
+  const auto status = [&] {
+    char text[128] = "";
+    GetDlgItemTextA(albums_, IDC_ALBUMS_STATUS, text, sizeof text);
+    return std::string(text);
+  };
+  const auto selected = [&] { return static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); };
+  const auto press = [&](WORD key) {
+    NMLVKEYDOWN down{};
+    down.hdr = {list_, IDC_ALBUMS_LIST, static_cast<UINT>(LVN_KEYDOWN)};
+    down.wVKey = key;
+    SendMessageA(albums_, WM_NOTIFY, IDC_ALBUMS_LIST, reinterpret_cast<LPARAM>(&down));
+  };
+  const std::string shown = status();
+  press(VK_DOWN);
+  EXPECT_EQ(status(), shown) << "nothing selected: nothing happens";
+
+  LVITEMA state{};
+  state.stateMask = LVIS_SELECTED;
+  state.state = LVIS_SELECTED;
+  SendMessageA(list_, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+  press(VK_DOWN);
+  EXPECT_EQ(selected(), 1);
+  EXPECT_EQ(status(), "The Beatles - " + ItemText(list_, 1, 0));
+  press(VK_UP);
+  EXPECT_EQ(selected(), 0);
+  EXPECT_EQ(status(), "The Beatles - " + ItemText(list_, 0, 0));
+  press(VK_UP);  // no row above: the selection stays
+  EXPECT_EQ(selected(), 0);
+  EXPECT_EQ(status(), "The Beatles - " + ItemText(list_, 0, 0));
+}
+
 // The colour of a picture file's pixel, as GDI+ decodes it.
 class DecodedPicture {
  public:
