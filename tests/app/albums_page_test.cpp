@@ -30,19 +30,6 @@ namespace {
 constexpr int kTracksColumn = 2;
 constexpr int kYearColumn = 3;
 
-template <class Condition>
-bool PumpUntil(Condition done) {
-  for (int i = 0; i < 1500 && !done(); ++i) {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-    if (!done()) Sleep(10);
-  }
-  return done();
-}
-
 // Lets the windows paint what changed.
 void Settle() {
   for (int i = 0; i < 30; ++i) {
@@ -85,7 +72,7 @@ class AlbumsPageTest : public ::testing::Test {
       char text[32] = "";
       GetDlgItemTextA(albums_, IDC_ALBUMS_SEARCH, text, sizeof text);
       return std::strcmp(text, "&Search") == 0 && app_.sheet().GetText() == "Corvantis - Ready";
-    })) << artist;
+    }, 15000)) << artist;
   }
   void ClickColumn(int column) const {
     NMLISTVIEW click{};
