@@ -1,12 +1,14 @@
 #include "albums/albums_tab_win.h"
 
 #include "albums/album_results.h"
+#include "albums/album_sort.h"
 #include "albums/album_view.h"
 #include "albums/search_host.h"
 #include "base/files.h"
 #include "catalogue/naming.h"
 #include "layout/window_layout_win.h"
 #include "prefs/preferences.h"
+#include "wnd/menu.h"
 
 namespace {
 
@@ -16,6 +18,9 @@ constexpr UINT_PTR kPollTimer = 0;
 constexpr UINT kPollMilliseconds = 1000;
 constexpr int kCoverPage = 1;
 constexpr int kId3Page = 3;
+constexpr char kNoAlbumPicture[] = "ALIEN_SMALL";
+// The context of a column sort: the column, and this bit for descending.
+constexpr LPARAM kSortDescendingFlag = 0x100;
 
 struct Column {
   const char* heading;
@@ -44,6 +49,27 @@ int ClientHeight(HWND window) {
   return r.bottom;
 }
 
+int CALLBACK ByColumn(LPARAM a, LPARAM b, LPARAM context) {
+  const int order = CompareAlbums(reinterpret_cast<const CAlbum*>(a), reinterpret_cast<const CAlbum*>(b),
+                                  static_cast<int>(context & ~kSortDescendingFlag));
+  return context & kSortDescendingFlag ? -order : order;
+}
+
+// The selection alone: the focus stays where it is, so the list's own handling of the key
+// that follows moves from the row it knows to the same row.
+void MarkSelected(const wnd::ListView& list, int row, bool selected) {
+  LVITEMA state{};
+  state.stateMask = LVIS_SELECTED;
+  state.state = selected ? LVIS_SELECTED : 0;
+  list.SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+}
+
+POINT CursorPosition() {
+  POINT at{};
+  ::GetCursorPos(&at);
+  return at;
+}
+
 void AddColumns(const wnd::ListView& list, const Column* columns, int count) {
   for (int i = 0; i < count; ++i) list.InsertColumn(i, columns[i].heading, columns[i].width);
   list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_ONECLICKACTIVATE);
@@ -61,6 +87,11 @@ const wnd::MessageMap* CAlbumsTab::GetMessageMap() const {
       wnd::OnCommand<&CAlbumsTab::ScanPlaylist>(IDC_ALBUMS_SCAN_PLAYLIST),
       wnd::OnTimer<&CAlbumsTab::OnTimer>(),
       wnd::OnNotify<&CAlbumsTab::OnAlbumActivated>(IDC_ALBUMS_LIST, LVN_ITEMACTIVATE),
+      wnd::OnNotify<&CAlbumsTab::OnAlbumKeyDown>(IDC_ALBUMS_LIST, LVN_KEYDOWN),
+      wnd::OnNotify<&CAlbumsTab::OnAlbumColumnClick>(IDC_ALBUMS_LIST, LVN_COLUMNCLICK),
+      wnd::OnCommand<&CAlbumsTab::OnMore>(IDC_ALBUMS_MORE),
+      wnd::OnCommand<&CAlbumsTab::OnBuy>(IDC_ALBUMS_BUY),
+      wnd::OnMessage<&CAlbumsTab::OnDoubleClick>(WM_LBUTTONDBLCLK),
       wnd::OnMessage<&CAlbumsTab::OnPaint>(WM_PAINT),
       wnd::OnSize<&CAlbumsTab::OnSize>(),
   });
@@ -72,12 +103,14 @@ void CAlbumsTab::DoDataExchange(wnd::DataExchange& dx) {
   dx.Control(IDC_ALBUMS_SEARCH, m_buttonSearch);
   dx.Control(IDC_ALBUMS_TRACKS, m_listTracks);
   dx.Control(IDC_ALBUMS_LIST, m_listAlbums);
+  dx.Control(IDC_ALBUMS_PICTURE, m_picture);
 }
 
 BOOL CAlbumsTab::OnInitDialog() {
   const BOOL result = CResizablePage::OnInitDialog();
   AddColumns(m_listTracks, kTrackColumns, 3);
   AddColumns(m_listAlbums, kAlbumColumns, 4);
+  m_listAlbums.m_bScoreColours = 1;
   m_fontStatus = wnd::MakeFont("Arial", 16);
   ::SendMessageA(GetDlgItem(IDC_ALBUMS_STATUS), WM_SETFONT, reinterpret_cast<WPARAM>(m_fontStatus.get()), TRUE);
   SetTimer(kPollTimer, kPollMilliseconds);
@@ -203,7 +236,7 @@ void CAlbumsTab::SetResults(const CAlbumList* albums) {
   if (albums && !albums->empty()) {
     ScoreAlbums(albums, m_pID3Tab->GetCurrentTitle(), m_pID3Tab->GetTagAlbum());
     m_pTagAlbum = PickBestAlbum(albums, files::IsRegularFile);
-    m_strMarkedAsin = m_pTagAlbum->GetAsin();
+    m_listAlbums.m_strMarkedAsin = m_pTagAlbum->GetAsin();
     SetCurrentAlbum(m_pCurrentAlbum ? m_pCurrentAlbum : m_pTagAlbum);
   } else {
     m_pTagAlbum = nullptr;
@@ -229,7 +262,7 @@ void CAlbumsTab::OnSearchDone(const CAlbumList* albums) {
 
 void CAlbumsTab::SetCurrentAlbum(CAlbum* album) {
   m_pCurrentAlbum = album;
-  if (album) m_nMarkedTrack = album->m_nMatchedTrack;
+  if (album) m_listTracks.m_nHighlightRow = album->m_nMatchedTrack;
   HandAlbumToViews();
   // The proposal follows the album for tags, not the album being looked at.
   m_pID3Tab->BuildProposal(m_pTagAlbum);
@@ -245,6 +278,50 @@ void CAlbumsTab::HandAlbumToViews() const {
 LRESULT CAlbumsTab::OnAlbumActivated(NMHDR& header) {
   const auto& activate = reinterpret_cast<NMITEMACTIVATE&>(header);
   if (activate.iItem >= 0) SetCurrentAlbum(reinterpret_cast<CAlbum*>(m_listAlbums.GetItemData(activate.iItem)));
+  return 0;
+}
+
+LRESULT CAlbumsTab::OnAlbumKeyDown(NMHDR& header) {
+  const WORD key = reinterpret_cast<NMLVKEYDOWN&>(header).wVKey;
+  if (key != VK_UP && key != VK_DOWN) return 0;
+  const int selected = m_listAlbums.GetSelectedItem();
+  if (selected < 0) return 0;
+  MarkSelected(m_listAlbums, selected, false);
+  const int next = key == VK_DOWN ? selected + 1 : selected - 1;
+  if (next >= 0 && next < m_listAlbums.GetItemCount()) {
+    SetCurrentAlbum(reinterpret_cast<CAlbum*>(m_listAlbums.GetItemData(next)));
+    MarkSelected(m_listAlbums, next, true);
+  } else {
+    MarkSelected(m_listAlbums, selected, true);
+  }
+  return 0;
+}
+
+LRESULT CAlbumsTab::OnAlbumColumnClick(NMHDR& header) {
+  const int column = reinterpret_cast<NMLISTVIEW&>(header).iSubItem;
+  const bool descending = TakeSortDescending(m_nSortDescending, column);
+  m_listAlbums.SortItems(ByColumn, column | (descending ? kSortDescendingFlag : 0));
+  return 0;
+}
+
+void CAlbumsTab::OnMore() {
+  const wnd::Menu menu = wnd::LoadMenuResource(IDM_MORE);
+  const POINT at = CursorPosition();
+  ::TrackPopupMenu(::GetSubMenu(menu.get(), 0), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, ::GetParent(hwnd()),
+                   nullptr);
+}
+
+void CAlbumsTab::OnBuy() {
+  const wnd::Menu menu = wnd::MakePopupMenu();
+  ::AppendMenuA(menu.get(), MF_STRING, ID_BUY_NEW, "Buy New");
+  ::AppendMenuA(menu.get(), MF_STRING, ID_BUY_USED, "Buy Used");
+  const POINT at = CursorPosition();
+  ::TrackPopupMenu(menu.get(), TPM_CENTERALIGN, at.x, at.y, 0, hwnd(), nullptr);
+}
+
+// The main window's own command, through its routing like the menu item and F2.
+LRESULT CAlbumsTab::OnDoubleClick(WPARAM, LPARAM) {
+  ::SendMessageA(::GetParent(hwnd()), WM_COMMAND, MAKEWPARAM(ID_SHOW_MINI, 0), 0);
   return 0;
 }
 
@@ -268,9 +345,12 @@ void CAlbumsTab::ShowAlbumDetails() {
       {kReleaseDate, album->GetReleaseDate()}, {kRating, album->GetRating()}, {kPrice, album->GetPrice()},
       {kGenre, album->GetGenre()}, {kTrackCount, std::to_string(album->GetTrackCount())}};
   for (const auto& [detail, value] : details) ::SetDlgItemTextA(hwnd(), detail.id, (detail.caption + value).c_str());
+  m_picture.LoadPicture(album->GetPictureFileName());
+  ::InvalidateRect(hwnd(), nullptr, TRUE);
   if (album == m_pTracksShown) return;
   FillTrackList(m_listTracks, *album);
   m_pTracksShown = album;
+  if (m_pPrefs->m_bAutoScan == 1 && !m_bSearching) ScanPlaylist();
 }
 
 void FillTrackList(const wnd::ListView& list, const CAlbum& album) {
@@ -282,7 +362,6 @@ void FillTrackList(const wnd::ListView& list, const CAlbum& album) {
     const int row = list.InsertItem(i, std::to_string(i + 1));
     list.SetItemText(row, 1, album.GetTrack(i));
   }
-  if (m_pPrefs->m_bAutoScan == 1 && !m_bSearching) ScanPlaylist();
 }
 
 void CAlbumsTab::ClearDetails() {
@@ -292,6 +371,7 @@ void CAlbumsTab::ClearDetails() {
   for (const Detail& detail : {kReleaseDate, kRating, kPrice, kTrackCount, kGenre}) {
     ::SetDlgItemTextA(hwnd(), detail.id, detail.caption);
   }
+  m_picture.LoadPicture(kNoAlbumPicture);
 }
 
 void CAlbumsTab::FillAlbumList() {

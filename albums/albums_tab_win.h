@@ -3,7 +3,9 @@
 // starts searches (the main window runs them) and shows their results as pages arrive.
 #include <vector>
 
+#include "albums/list_ctrl_color_win.h"
 #include "catalogue/amazon_xml.h"
+#include "covers/pic_view_win.h"
 #include "layout/albums_layout.h"
 #include "layout/resizable_page_win.h"
 #include "res/resource.h"
@@ -54,9 +56,9 @@ class CAlbumsTab : public CResizablePage, public IAlbumsPage {
   CAlbum* m_pCurrentAlbum = nullptr;
   CAlbum* m_pTagAlbum = nullptr;
   int32_t m_bViewUpToDate = 1;
-  // The marks the lists draw: the album for tags' row, and the current album's matched track.
-  std::string m_strMarkedAsin;
-  int32_t m_nMarkedTrack = -1;
+  // One bit per album-list column: clear, its next click sorts descending; set, ascending.
+  // Kept for the whole run.
+  uint32_t m_nSortDescending = 0;
 
  protected:
   const wnd::MessageMap* GetMessageMap() const override;
@@ -69,6 +71,15 @@ class CAlbumsTab : public CResizablePage, public IAlbumsPage {
   // Timer 0: the player poll.
   void OnTimer(UINT_PTR id);
   LRESULT OnAlbumActivated(NMHDR& header);
+  // Up and Down move the current album with the selection.
+  LRESULT OnAlbumKeyDown(NMHDR& header);
+  LRESULT OnAlbumColumnClick(NMHDR& header);
+  // "More": menu 147 with the main window as owner, so its commands reach their pages.
+  void OnMore();
+  // "Buy": "Buy New" and "Buy Used" for this page.
+  void OnBuy();
+  // A double-click on the page shows the mini window.
+  LRESULT OnDoubleClick(WPARAM, LPARAM);
   LRESULT OnPaint(WPARAM, LPARAM);
   void OnSize(UINT sizeType, int width, int height);
   void MeasureBase();
@@ -88,8 +99,9 @@ class CAlbumsTab : public CResizablePage, public IAlbumsPage {
 
   wnd::Edit m_editSearch;
   wnd::Button m_buttonSearch;
-  wnd::ListView m_listTracks;
-  wnd::ListView m_listAlbums;
+  CListCtrlColor m_listTracks;
+  CListCtrlColor m_listAlbums;
+  CPicView m_picture;
   wnd::Font m_fontStatus;
   int32_t m_nAlbumsShown = 0;
   // The page and its two lists as laid out at initialisation: the base of the stretch.

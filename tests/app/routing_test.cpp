@@ -18,20 +18,6 @@ namespace {
 
 constexpr int kAboutPage = 5;
 
-// The window thread's messages until the condition holds (at most ten seconds).
-template <class Condition>
-bool PumpUntil(Condition done) {
-  for (int i = 0; i < 1000 && !done(); ++i) {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
-    }
-    if (!done()) Sleep(10);
-  }
-  return done();
-}
-
 std::string ItemText(HWND dialog, int id) {
   char text[64] = "";
   GetDlgItemTextA(dialog, id, text, sizeof text);

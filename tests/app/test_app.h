@@ -10,6 +10,20 @@
 #include "app/corvantis_app_win.h"
 #include "wnd/sheet.h"
 
+// Runs the window thread's messages until the condition holds, at most `ms` milliseconds.
+template <class Condition>
+bool PumpUntil(Condition done, int ms = 10000) {
+  for (int waited = 0; waited < ms && !done(); waited += 10) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+    if (!done()) Sleep(10);
+  }
+  return done();
+}
+
 class TestApp : public CCorvantisApp {
  public:
   std::vector<std::pair<std::string, UINT>> messages;
