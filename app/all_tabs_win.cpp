@@ -92,6 +92,12 @@ void CAllTabs::PlaceWindow() {
 
 // The function keys are the menus' commands, for whichever page owns them.
 BOOL CAllTabs::PreTranslateMessage(MSG* msg) {
+  // F1 is taken before the dialog manager sees it, so it opens the help whatever control has
+  // the focus and whether or not the system makes a WM_HELP of it.
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_F1) {
+    OpenHelp(hwnd());
+    return TRUE;
+  }
   if (msg->message == WM_KEYUP) {
     constexpr UINT kFromKey = 1;
     if (msg->wParam == VK_F5) RouteMenuCommand(ID_RELOAD, kFromKey);

@@ -57,20 +57,20 @@ TEST(PickBestAlbum, HighestScoreThenCachedPictureThenHead) {
   EXPECT_EQ(lookups, 0);
 }
 
-struct AlbumSpec {
+struct AlbumFields {
   std::string asin;
   std::string title;
   std::vector<std::string> tracks;
 };
 
-CAlbumList MakeAlbums(const std::vector<AlbumSpec>& specs) {
+CAlbumList MakeAlbums(const std::vector<AlbumFields>& fields) {
   CAlbumList list;
-  for (const auto& spec : specs) {
+  for (const auto& f : fields) {
     auto album = std::make_unique<CAlbum>();
-    album->SetAsin(spec.asin);
+    album->SetAsin(f.asin);
     album->SetArtistKey("x");
-    album->SetProductName(spec.title);
-    for (const auto& track : spec.tracks) album->AddTrack(track);
+    album->SetProductName(f.title);
+    for (const auto& track : f.tracks) album->AddTrack(track);
     // Stale numbers from the previous track must not survive the scoring.
     album->m_nScore = 7;
     album->m_nMatchedTrack = 7;
@@ -87,7 +87,7 @@ TEST(ScoreAlbums, ScoresByNameKeysAndPicksTheAlbumForTags) {
     const char* name;
     std::string title;
     std::string tagAlbum;
-    std::vector<AlbumSpec> albums;
+    std::vector<AlbumFields> albums;
     std::set<std::string> cached;
     std::vector<int> scores;
     std::vector<int> matched;

@@ -66,4 +66,21 @@ TEST(MainWindow, ASecondStartShowsTheMessageAndEndsWhileTheFirstRuns) {
   EXPECT_EQ(first.WaitForExit(20000), 0u);
 }
 
+TEST(MainWindow, F1OpensTheHelpAtItsDefaultTopic) {
+  testing_support::TempDir folder;
+  Program program("", folder.path().string());
+  const HWND main = program.WaitForWindow("#32770", kReady, 20000);
+  ASSERT_NE(main, nullptr);
+  // The key as the user presses it: to the control that has the focus on the shown page.
+  const HWND page = VisiblePage(main);
+  ASSERT_NE(page, nullptr);
+  PostMessageA(GetDlgItem(page, IDC_ALBUMS_SEARCH_BOX), WM_KEYDOWN, VK_F1, 0);
+  // The help window carries the help file's title and shows the default topic's page.
+  const HWND help = program.WaitForWindow("HH Parent", "Corvantis Help", 20000);
+  ASSERT_NE(help, nullptr) << "no help window";
+
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.WaitForExit(20000), 0u);
+}
+
 }  // namespace

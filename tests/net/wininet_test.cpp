@@ -279,7 +279,7 @@ TEST(WinInetDownloader, StopCutsOffADrippingAnswerFromThisSide) {
 TEST(WinInetDownloader, ADrippingAnswerEndsAtTheTransferLimit) {
   Fixture f;
   f.loader->SetTransferLimit(std::chrono::milliseconds(3000));
-  const std::string after = f.Queue(First().base + "/own/misc/version2?case=drip-limit", "after.cv");
+  const std::string after = f.Queue(First().base + kPlaceholder + "?case=drip-limit", "after.cv");
   const std::string dripping =
       f.Queue(First().base + "/images/P/" MEDIUM_PICTURE "?case=drip-limit&fault=drip", "drip.cv");
   ASSERT_TRUE(f.loader->Start());
@@ -287,7 +287,8 @@ TEST(WinInetDownloader, ADrippingAnswerEndsAtTheTransferLimit) {
   const std::vector<Completion> done = f.owner.Completions();
   EXPECT_EQ(done[0].path, dripping);
   EXPECT_FALSE(done[0].fileExists);
-  EXPECT_EQ(done[1].contents, "2.0m") << "the queue goes on";
+  EXPECT_TRUE(done[1].fileExists) << "the queue goes on";
+  EXPECT_EQ(done[1].contents.substr(0, 6), "GIF89a");
 }
 
 }  // namespace
