@@ -68,10 +68,13 @@ void SetTimeouts(HINTERNET h) {
 // One request as WinInet's callback thread sees it. WinInet may still finish an operation on
 // the handle after the worker has given up on it and closed it, so the state is freed by the
 // callback's last call for the handle (INTERNET_STATUS_HANDLE_CLOSING), never by the worker.
+// Every out-parameter of an asynchronous call lives here too: a call the worker stopped
+// waiting for may still write its result, after the worker's stack is gone.
 struct RequestState {
   static constexpr DWORD kBufferSize = 16384;
   HANDLE done = CreateEventA(nullptr, FALSE, FALSE, nullptr);
   DWORD_PTR result = 0;
+  DWORD available = 0;
   DWORD got = 0;
   char buffer[kBufferSize];
   ~RequestState() { CloseHandle(done); }
@@ -111,9 +114,9 @@ class WinInetAnswer final : public IHttpAnswer {
   // How much of the body has arrived, once something has (0 at its end); -1 on failure.
   long long Available() {
     for (;;) {
-      DWORD available = 0;
-      const BOOL now = InternetQueryDataAvailable(m_hRequest, &available, 0, 0);
-      if (now) return available;
+      m_pState->available = 0;
+      const BOOL now = InternetQueryDataAvailable(m_hRequest, &m_pState->available, 0, 0);
+      if (now) return m_pState->available;
       // Pending: once it is done the data is buffered and the next query answers at once.
       if (!Await(now)) return -1;
     }

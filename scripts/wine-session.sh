@@ -38,8 +38,6 @@ case "$action" in
       "$WINE" wineboot --init >/dev/null 2>&1
       "$WINE" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
       "$WINE" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-      # A crashing test ends at once with its failure instead of waiting in the debugger.
-      "$WINE" reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f >/dev/null 2>&1 || true
       "$WINESERVER" -w
       touch "$WINEPREFIX/.corvantis-ready"
     fi
