@@ -345,8 +345,13 @@ void CAlbumsTab::ShowAlbumDetails() {
       {kReleaseDate, album->GetReleaseDate()}, {kRating, album->GetRating()}, {kPrice, album->GetPrice()},
       {kGenre, album->GetGenre()}, {kTrackCount, std::to_string(album->GetTrackCount())}};
   for (const auto& [detail, value] : details) ::SetDlgItemTextA(hwnd(), detail.id, (detail.caption + value).c_str());
-  m_picture.LoadPicture(album->GetPictureFileName());
-  ::InvalidateRect(hwnd(), nullptr, TRUE);
+  // The view repaints itself. A cover it shows from its file stays: the page refreshes at every
+  // paint of the main window, and decoding the same picture again each time is wasted work.
+  const std::string picture = album->GetPictureFileName();
+  if (picture != m_strPictureShown) {
+    m_picture.LoadPicture(picture);
+    m_strPictureShown = files::IsRegularFile(picture) ? picture : std::string();
+  }
   if (album == m_pTracksShown) return;
   FillTrackList(m_listTracks, *album);
   m_pTracksShown = album;
@@ -372,6 +377,7 @@ void CAlbumsTab::ClearDetails() {
     ::SetDlgItemTextA(hwnd(), detail.id, detail.caption);
   }
   m_picture.LoadPicture(kNoAlbumPicture);
+  m_strPictureShown.clear();
 }
 
 void CAlbumsTab::FillAlbumList() {

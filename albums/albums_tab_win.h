@@ -109,6 +109,8 @@ class CAlbumsTab : public CResizablePage, public IAlbumsPage {
   // The album whose tracks the list holds: a page refresh or a click on the same album does
   // not fill it again. Forgotten whenever the results change (albums are freed with them).
   const CAlbum* m_pTracksShown = nullptr;
+  // The cover file the picture view shows; empty while it shows the placeholder.
+  std::string m_strPictureShown;
   // The text of the running search, for "Show only searched artist" while nothing plays.
   std::string m_strSearchedArtist;
 };

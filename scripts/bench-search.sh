@@ -6,21 +6,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
-build="$root/build/win"
-cmake --build "$build" -j"$(nproc)" --target corvantis search_timing catalogue_server_host >/dev/null
-export WINE_BUILD_DIR=$build
-bash "$root/scripts/wine-session.sh" start "$build"
-state=$(mktemp -d)
-server="$build/tools/catalogue-server/host/catalogue-server"
-cleanup() {
-  bash "$root/scripts/wine-session.sh" stop "$build"
-  bash "$root/tools/catalogue-server/serve-for-tests.sh" stop "$state" "$server"
-  rm -rf "$state"
-}
-trap cleanup EXIT
-bash "$root/tools/catalogue-server/serve-for-tests.sh" start "$state" "$server"
-port=$(cat "$state/port")
-. "$root/scripts/wine-env.sh"
+bench_targets="search_timing"
+. "$root/scripts/bench-session.sh"
 
 artist="Kettle & Crane"
 program_ms=()

@@ -1,6 +1,5 @@
 // The whole search as the user runs it: corvantis.exe (a private copy, so its cache beside it
 // is the test's own) against the stand-in catalogue server on loopback.
-#include <winsock2.h>
 #include <windows.h>
 #include <commctrl.h>
 #include <shellapi.h>
@@ -18,11 +17,13 @@
 #include "prefs/preferences.h"
 #include "tests/app/program.h"
 #include "tests/app/search_server.h"
+#include "tests/support/closed_port_win.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ClosedLoopbackPort;
 using testing_support::ReadFileBytes;
 
 constexpr char kReady[] = "Corvantis - Ready";
@@ -57,21 +58,6 @@ std::vector<std::string> Changed(const std::map<std::string, std::string>& befor
     if (!before.count(name)) names.push_back(name);
   }
   return names;
-}
-
-// A loopback port with nothing listening on it: connections are refused.
-int ClosedPort() {
-  WSADATA wsa;
-  WSAStartup(MAKEWORD(2, 2), &wsa);
-  const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  int size = sizeof address;
-  getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-  closesocket(s);
-  return ntohs(address.sin_port);
 }
 
 // Whether a tray icon of that window is in the notification area: only an icon that is
@@ -382,7 +368,7 @@ TEST_F(SearchWindowTest, CachedPagesAndCoversSurviveAStopDuringAReloadAndAnOffli
   Exit();
   ASSERT_EQ(WaitForSingleObject(process_.hProcess, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
   Forget();
-  std::ofstream(dir_.path() / "corvantis.ini") << "catalogue_host_us = 127.0.0.1:" << ClosedPort() << "\n";
+  std::ofstream(dir_.path() / "corvantis.ini") << "catalogue_host_us = 127.0.0.1:" << ClosedLoopbackPort() << "\n";
   ASSERT_NO_FATAL_FAILURE(Start());
   Search("The Cure");
   ASSERT_NO_FATAL_FAILURE(WaitUntilDone());

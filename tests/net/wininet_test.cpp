@@ -1,7 +1,7 @@
 // The worker over WinInet, under Wine, against the stand-in catalogue servers that CTest starts
 // on loopback (tools/catalogue-server). Each test marks its requests with "case=<name>" so that
 // it finds them in the servers' request logs.
-#include <winsock2.h>
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,14 @@
 #include "net/downloader.h"
 #include "net/wininet_session_win.h"
 #include "tests/net/recording_owner.h"
+#include "tests/support/closed_port_win.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 using net_test::Completion;
 using net_test::RecordingOwner;
+using testing_support::ClosedLoopbackPort;
 using testing_support::ReadFileBytes;
 using testing_support::TempDir;
 
@@ -88,22 +90,6 @@ size_t CountHeader(const std::vector<std::string>& request, const std::string& n
 
 bool HasHeader(const std::vector<std::string>& request, const std::string& header) {
   return std::find(request.begin() + 1, request.end(), header) != request.end();
-}
-
-// A loopback port with nothing listening on it.
-int ClosedPort() {
-  WSADATA wsa;
-  WSAStartup(MAKEWORD(2, 2), &wsa);
-  const SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  int size = sizeof a;
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &size);
-  closesocket(s);
-  WSACleanup();
-  return ntohs(a.sin_port);
 }
 
 TEST(WinInetDownloader, PagesQueuedAsTwoThreeFourArriveAsFourThreeTwoWithTheProgramsHeaders) {
@@ -203,7 +189,7 @@ TEST(WinInetDownloader, EveryFaultEndsInItsCompletionAndOnlyWholeBodiesStay) {
       {picture + "silent", false, ""},
       {picture + "cut", false, ""},
       {picture + "empty", true, ""},
-      {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/images/P/" MEDIUM_PICTURE, false, ""},
+      {"http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/images/P/" MEDIUM_PICTURE, false, ""},
   };
   Fixture f(kDownloadPictures);
   std::vector<std::string> paths;

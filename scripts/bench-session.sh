@@ -1,0 +1,18 @@
+# Sourced by the benchmark scripts: builds what they name in bench_targets, brings up the Wine
+# session and the stand-in catalogue server, and ends both when the script exits.
+# Sets build, state (a scratch folder, removed at the end), server and port.
+build="$root/build/win"
+cmake --build "$build" -j"$(nproc)" --target corvantis catalogue_server_host $bench_targets >/dev/null
+export WINE_BUILD_DIR=$build
+bash "$root/scripts/wine-session.sh" start "$build"
+state=$(mktemp -d)
+server="$build/tools/catalogue-server/host/catalogue-server"
+cleanup() {
+  bash "$root/scripts/wine-session.sh" stop "$build"
+  bash "$root/tools/catalogue-server/serve-for-tests.sh" stop "$state" "$server"
+  rm -rf "$state"
+}
+trap cleanup EXIT
+bash "$root/tools/catalogue-server/serve-for-tests.sh" start "$state" "$server"
+port=$(cat "$state/port")
+. "$root/scripts/wine-env.sh"
