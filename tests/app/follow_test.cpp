@@ -37,6 +37,8 @@ constexpr int kAlbumsSearch = 1005;
 constexpr int kAlbumsList = 1003;
 constexpr int kAlbumsGenre = 1004;
 constexpr int kAlbumsUseForTags = 1013;
+constexpr int kAlbumsTracks = 1002;
+constexpr int kAlbumsScan = 1012;
 // ID3 Manager page
 constexpr int kPath = 1000;
 constexpr int kTagTitle = 1006;
@@ -320,6 +322,8 @@ class PlaylistRunTest : public FollowTest {
     const std::vector<std::string> texts = StaticTexts(box);
     EXPECT_NE(std::find(texts.begin(), texts.end(), question), texts.end()) << question;
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+    // A box that follows this one would otherwise be taken for it while it closes.
+    ASSERT_TRUE(Eventually([&] { return !IsWindow(box); }));
   }
   // What the player says of itself: its entry, whether it plays, how far into the track.
   LRESULT Ask(LPARAM code) const { return SendMessageA(player_.mainWindow(), WM_USER, 0, code); }
@@ -437,5 +441,97 @@ TEST_F(PlaylistRunTest, ARenameRunRenamesEveryEntryAndThePlaylistPointsAtTheNewN
   // The status is written before the player is put back.
   EXPECT_TRUE(Eventually([&] { return Ask(104) == 1; })) << "the player plays again";
   EXPECT_EQ(Ask(125), 0);
+}
+
+// The repair run holds the window thread, but its questions are message boxes: a search kept
+// running by a catalogue answer that drips is still running when the run is asked for.
+TEST_F(PlaylistRunTest, DuringASearchTheRepairRunOnlyWarnsAndTheRenameRunStillAsks) {
+  ASSERT_NO_FATAL_FAILURE(StartPlayer());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(misery_));
+  std::map<std::string, std::string> before;
+  for (const std::string& file : {misery_, yesterday_, lucifer_}) before[file] = ReadFileBytes(file);
+  Control("/_control/fault?mode=drip&count=100&match=kettlecrane");
+  SetDlgItemTextA(albums_, kAlbumsSearchBox, "Kettle & Crane");
+  Click(albums_, kAlbumsSearch);
+  ASSERT_TRUE(Searching());
+
+  player_.TakeLog();
+  PostMessageA(id3_, WM_COMMAND, kRepairAll, 0);
+  ASSERT_NO_FATAL_FAILURE(Answer("Once the process is started it cannot be stopped. \nArtists you haven't looked "
+                                 "with Corvantis won't be repaired. \nDo you want to continue?",
+                                 IDYES));
+  ASSERT_NO_FATAL_FAILURE(Answer("You have to wait the current download is over before doing this", IDOK));
+  ASSERT_TRUE(Eventually([&] { return Answers(id3_) && !program_->HasWindow("Corvantis"); }));
+  EXPECT_TRUE(Searching()) << "the search runs on";
+  EXPECT_NE(Field(id3_, kId3Status), "Playlist repaired");
+  for (const std::string& line : player_.TakeLog()) {
+    EXPECT_NE(line, "main command 40047 0") << "the player was stopped";
+    EXPECT_EQ(line.find(" 121"), std::string::npos) << line;
+  }
+  for (const auto& [file, bytes] : before) EXPECT_EQ(ReadFileBytes(file), bytes) << file;
+  EXPECT_EQ(Ask(104), 1) << "the player plays on";
+
+  // The rename run does not wait for the search: its own question comes.
+  PostMessageA(id3_, WM_COMMAND, kRenameAll, 0);
+  ASSERT_NO_FATAL_FAILURE(
+      Answer("Once the process is started it cannot be stopped. \nDo you want to continue?", IDNO));
+  EXPECT_EQ(tagtest::FolderEntries((dir_.path() / "music").string()).size(), 3u);
+}
+
+// The scan moves the real player through the 30 entries around the playing one; the button's
+// command returns once it has ended, so the marks and the player are read afterwards.
+TEST_F(PlaylistRunTest, TheScanMarksTheAlbumsTracksFoundAroundThePlayingEntryAndPutsEverythingBack) {
+  // 40 entries, "Help!" playing at 20: entries 5 to 34 are read, 4 and 35 are not.
+  std::vector<std::string> list;
+  for (int i = 0; i < 40; ++i) {
+    list.push_back(Mp3("Filler " + std::to_string(i) + ".mp3", "Filler " + std::to_string(i), "The Beatles", "Elsewhere"));
+  }
+  list[4] = Mp3("The Beatles - Ticket to Ride.mp3", "Ticket to Ride", "The Beatles", "Help!");
+  list[5] = Mp3("The Beatles - Yesterday (Remastered 2009).mp3", "Yesterday (Remastered 2009)", "The Beatles", "Help!");
+  list[20] = Mp3("The Beatles - Help!.mp3", "Help!", "The Beatles", "Help!");
+  // No tag: the title comes from the name.
+  list[34] = (dir_.path() / "music" / "The Beatles - I Need You.mp3").string();
+  WriteFileBytes(list[34], tagtest::SilentAudio(20));
+  list[35] = Mp3("The Beatles - Another Girl.mp3", "Another Girl", "The Beatles", "Help!");
+  ASSERT_TRUE(player_.Start({"--play", player_.WritePlaylist("scan.m3u", list)}));
+  SendMessageA(player_.mainWindow(), WM_USER, 20, 121);
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(list[20]));
+  ASSERT_TRUE(Eventually([&] { return Field(albums_, kAlbumsStatus) == "The Beatles - Help!"; }))
+      << Field(albums_, kAlbumsStatus);
+  // Emptied here, the path comes back only when the page paints its file.
+  SetDlgItemTextA(id3_, kPath, "");
+  ShowPage(0);
+
+  player_.TakeLog();
+  Click(albums_, kAlbumsScan);
+  const HWND tracks = GetDlgItem(albums_, kAlbumsTracks);
+  const int rows = static_cast<int>(SendMessageA(tracks, LVM_GETITEMCOUNT, 0, 0));
+  ASSERT_EQ(rows, 14);
+  std::map<std::string, std::string> marks;
+  for (int row = 0; row < rows; ++row) marks[ListViewText(tracks, row, 1)] = ListViewText(tracks, row, 2);
+  for (const auto& [title, mark] : std::map<std::string, std::string>{
+           {"Help!", "Yes"}, {"Yesterday", "Yes"}, {"I Need You", "Yes"}, {"Ticket to Ride", ""}, {"Another Girl", ""}}) {
+    EXPECT_EQ(marks[title], mark) << title;
+  }
+  EXPECT_EQ(std::count_if(marks.begin(), marks.end(), [](const auto& m) { return m.second == "Yes"; }), 3);
+  const Lines log = player_.TakeLog();
+  for (const auto& [entry, read] : std::map<int, bool>{{4, false}, {5, true}, {34, true}, {35, false}}) {
+    EXPECT_EQ(IndexOf(log, "main user " + std::to_string(entry) + " 121") < static_cast<long>(log.size()), read)
+        << entry;
+  }
+
+  // The player and the page are back on the playing entry, and the page follows the player again.
+  EXPECT_EQ(Ask(125), 20);
+  ShowPage(3);
+  std::string path;
+  ASSERT_TRUE(Eventually([&] { return !(path = Field(id3_, kPath)).empty(); }));
+  EXPECT_EQ(path, list[20]);
+  EXPECT_EQ(Field(albums_, kAlbumsStatus), "The Beatles - Help!");
+  Click(id3_, kNext);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(list[21]));
 }
 }  // namespace
