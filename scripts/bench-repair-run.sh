@@ -16,7 +16,6 @@ mkdir -p "$work"
 cp "$build/app/corvantis.exe" "$work/"
 echo "catalogue_host_us = 127.0.0.1:$port" > "$work/corvantis.ini"
 (cd "$work" && "$WINE" corvantis.exe) &
-program=$!
 # Into a file, not a pipe: the processes it starts could hold a pipe open.
 "$WINE" "$build/tools/repair_run_timing.exe" "Z:$build/tools/standin-player.exe" "Z:$work" "$count" "$runs" \
   > "$state/timing.raw" &
@@ -28,9 +27,8 @@ cached_requests=$(requests)
 status=0
 wait "$timing" || status=$?
 requests_during_runs=$(( $(requests) - cached_requests ))
-"$WINE" "$build/tools/wintool.exe" close "Corvantis - Ready" >/dev/null 2>&1 || true
-for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.2; done
-kill -0 "$program" 2>/dev/null && echo "corvantis.exe still runs 20 s after its window was closed" >&2
+# Closing its window would only put the program into the tray ("Reduce in systray on close" is
+# on by default): the end of the Wine session ends it.
 tr -d '\r' < "$state/timing.raw"
 [ "$status" -eq 0 ] || { echo "the timing helper failed ($status)" >&2; exit 1; }
 
