@@ -13,10 +13,7 @@ bench_targets="follow_timing standin-player"
 . "$root/scripts/bench-session.sh"
 
 work="$state/run"
-mkdir -p "$work"
-cp "$build/app/corvantis.exe" "$work/"
-echo "catalogue_host_us = 127.0.0.1:$port" > "$work/corvantis.ini"
-(cd "$work" && "$WINE" corvantis.exe) &
+start_program "$work"
 # Into a file, not a pipe: the player it leaves running holds its output open.
 "$WINE" "$build/tools/follow_timing.exe" "Z:$build/tools/standin-player.exe" "Z:$work" "$runs" > "$state/timing.raw"
 tr -d '\r' < "$state/timing.raw" > "$state/timing.txt"

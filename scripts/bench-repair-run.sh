@@ -12,10 +12,7 @@ bench_targets="repair_run_timing standin-player"
 . "$root/scripts/bench-session.sh"
 
 work="$state/run"
-mkdir -p "$work"
-cp "$build/app/corvantis.exe" "$work/"
-echo "catalogue_host_us = 127.0.0.1:$port" > "$work/corvantis.ini"
-(cd "$work" && "$WINE" corvantis.exe) &
+start_program "$work"
 # Into a file, not a pipe: the processes it starts could hold a pipe open.
 "$WINE" "$build/tools/repair_run_timing.exe" "Z:$build/tools/standin-player.exe" "Z:$work" "$count" "$runs" \
   > "$state/timing.raw" &

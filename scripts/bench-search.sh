@@ -12,12 +12,8 @@ bench_targets="search_timing"
 artist="Kettle & Crane"
 program_ms=()
 for run in $(seq "$runs"); do
-  work="$state/run$run"
-  mkdir -p "$work"
-  cp "$build/app/corvantis.exe" "$work/"
-  echo "catalogue_host_us = 127.0.0.1:$port" > "$work/corvantis.ini"
   : > "$state/requests.log"
-  (cd "$work" && "$WINE" corvantis.exe) &
+  start_program "$state/run$run"
   program_ms+=("$("$WINE" "$build/tools/search_timing.exe" "$artist" | tr -d '\r')")
   "$WINE" "$build/tools/wintool.exe" close "Corvantis - Ready" >/dev/null 2>&1 || true
   wait

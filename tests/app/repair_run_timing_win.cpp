@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +29,7 @@
 #include "tags/playlist_runs.h"
 #include "tags/tag_manager.h"
 #include "tests/app/timing_win.h"
+#include "tests/catalogue/offline_queue.h"
 #include "tests/catalogue/quiet_search_view.h"
 #include "tests/support/playlist_player.h"
 #include "tests/tags/mp3_fixture.h"
@@ -60,24 +60,6 @@ const Album kAlbums[] = {
 constexpr int kId3Page = 3;
 constexpr int kId3Status = 1009;
 constexpr int kRepairAll = 5685;
-
-double Now() {
-  static const LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // The text of a control of the program; its window thread answers between the messages it
 // sends the player, even while a run holds it.
@@ -145,18 +127,6 @@ Corpus MakeCorpus(const std::string& folder, int count) {
   return corpus;
 }
 
-// Never asked: the run searches the cache alone.
-class NoNetwork : public IDownloadQueue {
- public:
-  bool AddRequest(const std::string&, const std::string&) override { std::abort(); }
-  void Start() override {}
-  bool IsIdle() const override { return true; }
-  std::string CurrentFilePath() const override { return ""; }
-  bool FinishCurrent() override { return false; }
-  void SetAbort(bool) override {}
-  bool IsAborted() const override { return false; }
-};
-
 // The page a run works from, without windows: the cached results are scored and the album
 // for tags picked as the Albums page does; the status line only notes the times.
 class LibraryPage : public IPlaylistRunPage, public QuietSearchView {
@@ -197,7 +167,7 @@ class LibraryPage : public IPlaylistRunPage, public QuietSearchView {
   CTagManager& tags_;
   testing_support::PlaylistPlayer player_;
   CAmazonXml reader_;
-  NoNetwork pages_, pictures_;
+  OfflineQueue pages_, pictures_;
   const CSiteSettings site_;
   const int store_ = 0;
   CCatalogueSearch search_;

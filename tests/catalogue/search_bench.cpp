@@ -8,22 +8,11 @@
 #include "catalogue/search.h"
 #include "prefs/site_settings.h"
 #include "tests/catalogue/answer_builder.h"
+#include "tests/catalogue/offline_queue.h"
 #include "tests/catalogue/quiet_search_view.h"
 #include "tests/support/test_support.h"
 
 namespace {
-
-// Never asked: a cached search makes no request.
-class NoNetwork : public IDownloadQueue {
- public:
-  bool AddRequest(const std::string&, const std::string&) override { std::abort(); }
-  void Start() override {}
-  bool IsIdle() const override { return true; }
-  std::string CurrentFilePath() const override { return ""; }
-  bool FinishCurrent() override { return false; }
-  void SetAbort(bool) override {}
-  bool IsAborted() const override { return false; }
-};
 
 class CountingView : public QuietSearchView {
  public:
@@ -44,7 +33,7 @@ void CachedSearchOfNinePages(benchmark::State& state) {
     testing_support::WriteFileBytes(CacheFileName("Kettle & Crane", page), testing_support::MakeAnswer(9, albums));
   }
   CAmazonXml reader;
-  NoNetwork pages, pictures;
+  OfflineQueue pages, pictures;
   CountingView view;
   const CSiteSettings site;
   const int store = 0;
