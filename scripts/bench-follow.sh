@@ -15,7 +15,8 @@ bench_targets="follow_timing standin-player"
 work="$state/run"
 mkdir -p "$work"
 cp "$build/app/corvantis.exe" "$work/"
-echo "catalogue_host_us = 127.0.0.1:$port" > "$work/corvantis.ini"
+# Nothing listens on port 1: the version check and the reports never leave the machine.
+printf "catalogue_host_us = 127.0.0.1:%s\nown_server_base = http://127.0.0.1:1/own/\n" "$port" > "$work/corvantis.ini"
 (cd "$work" && "$WINE" corvantis.exe) &
 # Into a file, not a pipe: the player it leaves running holds its output open.
 "$WINE" "$build/tools/follow_timing.exe" "Z:$build/tools/standin-player.exe" "Z:$work" "$runs" > "$state/timing.raw"

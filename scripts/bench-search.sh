@@ -15,7 +15,8 @@ for run in $(seq "$runs"); do
   work="$state/run$run"
   mkdir -p "$work"
   cp "$build/app/corvantis.exe" "$work/"
-  echo "catalogue_host_us = 127.0.0.1:$port" > "$work/corvantis.ini"
+  # Nothing listens on port 1: the version check and the reports never leave the machine.
+  printf "catalogue_host_us = 127.0.0.1:%s\nown_server_base = http://127.0.0.1:1/own/\n" "$port" > "$work/corvantis.ini"
   : > "$state/requests.log"
   (cd "$work" && "$WINE" corvantis.exe) &
   program_ms+=("$("$WINE" "$build/tools/search_timing.exe" "$artist" | tr -d '\r')")
