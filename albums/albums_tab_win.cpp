@@ -4,10 +4,12 @@
 #include "albums/album_sort.h"
 #include "albums/album_view.h"
 #include "albums/search_host.h"
+#include "albums/web_actions_win.h"
 #include "base/files.h"
 #include "catalogue/naming.h"
 #include "layout/window_layout_win.h"
 #include "prefs/preferences.h"
+#include "wnd/app.h"
 #include "wnd/menu.h"
 
 namespace {
@@ -19,6 +21,7 @@ constexpr UINT kPollMilliseconds = 1000;
 constexpr int kCoverPage = 1;
 constexpr int kId3Page = 3;
 constexpr char kNoAlbumPicture[] = "ALIEN_SMALL";
+constexpr char kNoP2PClient[] = "The P2P client set in the preferences isn't available on this computer";
 // The context of a column sort: the column, and this bit for descending.
 constexpr LPARAM kSortDescendingFlag = 0x100;
 
@@ -91,6 +94,14 @@ const wnd::MessageMap* CAlbumsTab::GetMessageMap() const {
       wnd::OnNotify<&CAlbumsTab::OnAlbumColumnClick>(IDC_ALBUMS_LIST, LVN_COLUMNCLICK),
       wnd::OnCommand<&CAlbumsTab::OnMore>(IDC_ALBUMS_MORE),
       wnd::OnCommand<&CAlbumsTab::OnBuy>(IDC_ALBUMS_BUY),
+      wnd::OnMenuCommand<&CAlbumsTab::OnBuyNew>(ID_BUY_NEW),
+      wnd::OnMenuCommand<&CAlbumsTab::OnBuyUsed>(ID_BUY_USED),
+      wnd::OnMenuCommand<&CAlbumsTab::OnDownload>(ID_DOWNLOAD),
+      wnd::OnMenuCommand<&CAlbumsTab::OnLyrics>(ID_LYRICS),
+      wnd::OnMenuCommand<&CAlbumsTab::OnLyricsSiteA>(ID_LYRICS_SITE_A),
+      wnd::OnMenuCommand<&CAlbumsTab::OnLyricsSiteB>(ID_LYRICS_SITE_B),
+      wnd::OnMenuCommand<&CAlbumsTab::OnBiography>(ID_BIOGRAPHY),
+      wnd::OnMenuCommand<&CAlbumsTab::OnBiographyEncyclopedia>(ID_BIOGRAPHY_ENCYCLOPEDIA),
       wnd::OnMessage<&CAlbumsTab::OnDoubleClick>(WM_LBUTTONDBLCLK),
       wnd::OnMessage<&CAlbumsTab::OnPaint>(WM_PAINT),
       wnd::OnSize<&CAlbumsTab::OnSize>(),
@@ -306,8 +317,10 @@ LRESULT CAlbumsTab::OnAlbumColumnClick(NMHDR& header) {
 
 void CAlbumsTab::OnMore() {
   const wnd::Menu menu = wnd::LoadMenuResource(IDM_MORE);
+  const HMENU popup = ::GetSubMenu(menu.get(), 0);
+  SetWebSearchMenuTexts(popup, m_site);
   const POINT at = CursorPosition();
-  ::TrackPopupMenu(::GetSubMenu(menu.get(), 0), TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, ::GetParent(hwnd()),
+  ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, ::GetParent(hwnd()),
                    nullptr);
 }
 
@@ -317,6 +330,22 @@ void CAlbumsTab::OnBuy() {
   ::AppendMenuA(menu.get(), MF_STRING, ID_BUY_USED, "Buy Used");
   const POINT at = CursorPosition();
   ::TrackPopupMenu(menu.get(), TPM_CENTERALIGN, at.x, at.y, 0, hwnd(), nullptr);
+}
+
+void CAlbumsTab::OnBuyNew() { OpenWebAddress(BuyNewUrl(m_site, m_pCurrentAlbum)); }
+
+void CAlbumsTab::OnBuyUsed() { OpenWebAddress(BuyUsedUrl(m_site, m_pCurrentAlbum)); }
+
+// The user's own program, named in the preferences; only a program that cannot be started at
+// all is reported.
+void CAlbumsTab::OnDownload() {
+  if (IsProgramMissing(wnd::ShellOpen(m_pPrefs->m_strP2PClient))) {
+    wnd::ShowMessage(kNoP2PClient, MB_OK | MB_ICONINFORMATION);
+  }
+}
+
+void CAlbumsTab::OpenSearch(WebSearch search) const {
+  OpenWebAddress(WebSearchUrl(m_site, search, m_pID3Tab->GetProposalArtist(), m_pID3Tab->GetProposalTitle()));
 }
 
 // The main window's own command, through its routing like the menu item and F2.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "albums/list_ctrl_color_win.h"
+#include "albums/web_actions.h"
 #include "catalogue/amazon_xml.h"
 #include "covers/pic_view_win.h"
 #include "layout/albums_layout.h"
@@ -14,6 +15,7 @@
 #include "wnd/handles.h"
 
 class CPreferences;
+struct CSiteSettings;
 class IAlbumView;
 class ISearchHost;
 
@@ -23,9 +25,16 @@ void FillTrackList(const wnd::ListView& list, const CAlbum& album);
 
 class CAlbumsTab : public CResizablePage, public IAlbumsPage {
  public:
-  // The views are the pages (and later the mini window) that show the current album.
-  CAlbumsTab(ISearchHost* sheet, std::vector<IAlbumView*> views, CPreferences* prefs, CID3Tab* id3)
-      : CResizablePage(IDD_ALBUMS), m_pSheet(sheet), m_listAlbumViews(std::move(views)), m_pPrefs(prefs), m_pID3Tab(id3) {}
+  // The views are the pages (and later the mini window) that show the current album; the
+  // site settings name the places the web actions open.
+  CAlbumsTab(ISearchHost* sheet, std::vector<IAlbumView*> views, CPreferences* prefs, CID3Tab* id3,
+             const CSiteSettings& site)
+      : CResizablePage(IDD_ALBUMS),
+        m_pSheet(sheet),
+        m_listAlbumViews(std::move(views)),
+        m_pPrefs(prefs),
+        m_pID3Tab(id3),
+        m_site(site) {}
 
   // Starts a search unless one runs or the text is empty.
   bool BeginSearch(const std::string& text, bool reload) override;
@@ -78,6 +87,18 @@ class CAlbumsTab : public CResizablePage, public IAlbumsPage {
   void OnMore();
   // "Buy": "Buy New" and "Buy Used" for this page.
   void OnBuy();
+  // The web actions, whichever menu or key they come from (the Buy menu, menus 146 and 147,
+  // F6): each hands its address or program to the shell once.
+  void OnBuyNew();
+  void OnBuyUsed();
+  void OnDownload();
+  void OnLyrics() { OpenSearch(WebSearch::kLyrics); }
+  void OnLyricsSiteA() { OpenSearch(WebSearch::kLyricsSiteA); }
+  void OnLyricsSiteB() { OpenSearch(WebSearch::kLyricsSiteB); }
+  void OnBiography() { OpenSearch(WebSearch::kBiography); }
+  void OnBiographyEncyclopedia() { OpenSearch(WebSearch::kBiographyEncyclopedia); }
+  // For the playing track as the ID3 Manager page proposes it.
+  void OpenSearch(WebSearch search) const;
   // A double-click on the page shows the mini window.
   LRESULT OnDoubleClick(WPARAM, LPARAM);
   LRESULT OnPaint(WPARAM, LPARAM);
@@ -96,6 +117,7 @@ class CAlbumsTab : public CResizablePage, public IAlbumsPage {
   // window memory of the main window's height and place is written here.
   CPreferences* m_pPrefs;
   CID3Tab* m_pID3Tab;
+  const CSiteSettings& m_site;
 
   wnd::Edit m_editSearch;
   wnd::Button m_buttonSearch;

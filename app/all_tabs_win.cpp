@@ -101,6 +101,7 @@ BOOL CAllTabs::PreTranslateMessage(MSG* msg) {
   if (msg->message == WM_KEYUP) {
     constexpr UINT kFromKey = 1;
     if (msg->wParam == VK_F5) RouteMenuCommand(ID_RELOAD, kFromKey);
+    if (msg->wParam == VK_F6) RouteMenuCommand(ID_LYRICS, kFromKey);
     if (msg->wParam == VK_F2) RouteMenuCommand(ID_SHOW_MINI, kFromKey);
   }
   return CResizableSheet::PreTranslateMessage(msg);
@@ -130,11 +131,14 @@ bool CAllTabs::IsSearching() const { return m_pAlbumsTab->m_bSearching != 0; }
 void CAllTabs::ShowReady() { SetText(kReadyCaption); }
 void CAllTabs::ShowProgress(const std::string& text) { SetText(text); }
 
-// The Cover page, the own server's played-title report and its version check come with
-// their pages and services; until then a search simply ends here.
+// The Cover page comes with its page; until then a search simply ends here.
 void CAllTabs::ShowLargeCover(CAlbum*) {}
-void CAllTabs::ReportPlayedTitle(CAlbum*) {}
-bool CAllTabs::StartVersionCheck() { return true; }
+
+void CAllTabs::ReportPlayedTitle(CAlbum* album) {
+  if (album && m_pCatalogue) m_pCatalogue->ReportPlayedTitle(*album);
+}
+
+bool CAllTabs::StartVersionCheck() { return m_pCatalogue && m_pCatalogue->StartVersionCheck(); }
 
 LRESULT CAllTabs::OnPaint(WPARAM, LPARAM) {
   if (m_pAlbumsTab) m_pAlbumsTab->m_bViewUpToDate = 0;

@@ -24,6 +24,10 @@ class CCatalogueHost : private IDownloadOwner {
   CDownloader& ServerLoader() { return serverLoader_; }
   // "Stop": the page and picture downloaders drain their queues through the completions.
   void Stop();
+  // Asks the own server for its current release; false when the request cannot be queued.
+  bool StartVersionCheck();
+  // Tells the own server which album a downloaded search settled on; nothing is read back.
+  void ReportPlayedTitle(const CAlbum& album);
 
  private:
   // CDownloader as the search sees it.
@@ -47,6 +51,7 @@ class CCatalogueHost : private IDownloadOwner {
   void ShowDownloadMessage(const char* text) override;
 
   wnd::UiThread& ui_;
+  const CSiteSettings& site_;
   CAmazonXml reader_;
   CDownloader pageLoader_;
   CDownloader pictureLoader_;

@@ -86,7 +86,7 @@ bool CCorvantisApp::InitInstance() {
   m_pCover.reset(new (std::nothrow) CCoverTab(m_pPrefs.get(), m_pSheet.get()));
   m_pReviews.reset(new (std::nothrow) CReviewsTab());
   m_pId3.reset(new (std::nothrow) CID3Tab(m_pPrefs.get(), ServerModule(), Site().WebsiteUrl()));
-  m_pAlbums.reset(new (std::nothrow) CAlbumsTab(m_pSheet.get(), {m_pCover.get(), m_pReviews.get()}, m_pPrefs.get(), m_pId3.get()));
+  m_pAlbums.reset(new (std::nothrow) CAlbumsTab(m_pSheet.get(), {m_pCover.get(), m_pReviews.get()}, m_pPrefs.get(), m_pId3.get(), Site()));
   if (m_pId3) m_pId3->SetAlbumsTab(m_pAlbums.get());
   m_pAbout.reset(new (std::nothrow) CAboutTab(m_pPrefs.get()));
   if (!m_pSheet) return false;

@@ -21,7 +21,10 @@ function(corvantis_test name)
   if(WIN32)
     add_test(NAME ${name}
       COMMAND bash ${CORVANTIS_SCRIPTS}/wine-run.sh ${CMAKE_BINARY_DIR} $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES LABELS win FIXTURES_REQUIRED wine TIMEOUT 600)
+    # The program asks its own web server for the release and reports albums: in tests, never
+    # out on the network. A test that wants to see these points the setting at its own server.
+    set_tests_properties(${name} PROPERTIES LABELS win FIXTURES_REQUIRED wine TIMEOUT 600
+      ENVIRONMENT "CORVANTIS_OWN_SERVER_BASE=http://127.0.0.1:1/own/")
   else()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS core TIMEOUT 600)

@@ -18,6 +18,12 @@ const std::pair<const char*, Member> kKeys[] = {
     {"own_server_base", &CSiteSettings::ownServerBase},
     {"store_host", &CSiteSettings::storeHost},
     {"search_host", &CSiteSettings::searchHost},
+    {"lyrics_site_a_host", &CSiteSettings::lyricsSiteAHost},
+    {"lyrics_site_a_name", &CSiteSettings::lyricsSiteAName},
+    {"lyrics_site_b_host", &CSiteSettings::lyricsSiteBHost},
+    {"lyrics_site_b_name", &CSiteSettings::lyricsSiteBName},
+    {"encyclopedia_host", &CSiteSettings::encyclopediaHost},
+    {"encyclopedia_name", &CSiteSettings::encyclopediaName},
 };
 
 std::string Trim(const std::string& s) {

@@ -14,6 +14,14 @@ struct CSiteSettings {
   std::string ownServerBase = "http://www.corvantis.net/";
   std::string storeHost = "www.amazon.com";
   std::string searchHost = "www.google.com";
+  // The sites the lyrics and biography searches are narrowed to, with the names their menu
+  // items show ("Lyrics from <name>", "Biography from <name>").
+  std::string lyricsSiteAHost = "www.lyrics.com";
+  std::string lyricsSiteAName = "lyrics.com";
+  std::string lyricsSiteBHost = "www.songlyrics.com";
+  std::string lyricsSiteBName = "songlyrics.com";
+  std::string encyclopediaHost = "en.wikipedia.org";
+  std::string encyclopediaName = "Wikipedia";
 
   // Applies "key = value" lines (keys as in kSiteSettingKeys; '#' starts a comment).
   void ApplyIni(const std::string& text);

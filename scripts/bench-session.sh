@@ -23,6 +23,7 @@ port=$(cat "$state/port")
 start_program() {
   mkdir -p "$1"
   cp "$build/app/corvantis.exe" "$1/"
-  echo "catalogue_host_us = 127.0.0.1:$port" > "$1/corvantis.ini"
+  # Nothing listens on port 1: the version check and the reports never leave the machine.
+  printf "catalogue_host_us = 127.0.0.1:%s\nown_server_base = http://127.0.0.1:1/own/\n" "$port" > "$1/corvantis.ini"
   (cd "$1" && "$WINE" corvantis.exe) &
 }

@@ -53,6 +53,7 @@ class CID3Tab : public CResizablePage, public IScanPage, private IPlaylistRunPag
   std::string GetCurrentTitle() const override { return m_tags.GetCurrentTitle(); }
   // The playing track's artist as the proposal has it.
   const std::string& GetProposalArtist() const { return m_tags.GetProposal().Get(TagText::kArtist); }
+  const std::string& GetProposalTitle() const { return m_tags.GetProposal().Get(TagText::kTitle); }
   // The album text of the loaded file's tag.
   const std::string& GetTagAlbum() const { return m_tags.GetFile().GetInfo().Get(TagText::kAlbum); }
   // Writes the loaded path, the tag and the proposal into the fields.

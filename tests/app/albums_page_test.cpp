@@ -13,8 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "albums/web_actions_win.h"
+#include "app/site_win.h"
 #include "base/text.h"
 #include "catalogue/album.h"
 #include "catalogue/naming.h"
@@ -23,11 +26,25 @@
 #include "tests/app/program.h"
 #include "tests/app/search_server.h"
 #include "tests/app/test_app.h"
+#include "tests/support/shell_recorder_win.h"
 #include "tests/support/test_support.h"
+#include "wnd/menu.h"
 
 namespace {
 
+constexpr int kPreferencesPage = 4;
 constexpr int kTracksColumn = 2;
+constexpr std::pair<const char*, const char*> kWebSites[] = {
+    {"CORVANTIS_OWN_SERVER_BASE", "http://127.0.0.1:1/base/"},  // nothing listens: no report is kept
+    {"CORVANTIS_STORE_HOST", "store.test"},
+    {"CORVANTIS_SEARCH_HOST", "search.test"},
+    {"CORVANTIS_LYRICS_SITE_A_HOST", "lyrics-a.test"},
+    {"CORVANTIS_LYRICS_SITE_A_NAME", "Lyrics A"},
+    {"CORVANTIS_LYRICS_SITE_B_HOST", "lyrics-b.test"},
+    {"CORVANTIS_LYRICS_SITE_B_NAME", "Lyrics B"},
+    {"CORVANTIS_ENCYCLOPEDIA_HOST", "wiki.test"},
+    {"CORVANTIS_ENCYCLOPEDIA_NAME", "The Wiki"},
+};
 constexpr int kYearColumn = 3;
 
 // Lets the windows paint what changed.
@@ -54,6 +71,8 @@ class AlbumsPageTest : public ::testing::Test {
   void SetUp() override {
     Control("/_control/reset");
     _putenv_s("CORVANTIS_CATALOGUE_HOST_US", ("127.0.0.1:" + ServerPort()).c_str());
+    // The web actions' places, each its own, so that an address shows where its parts came from.
+    for (const auto& [name, value] : kWebSites) _putenv_s(name, value);
     ASSERT_TRUE(app_.InitInstance());
     SetCacheFolder((folder_.path() / "cache").string());
     albums_ = reinterpret_cast<HWND>(app_.sheet().SendMessage(PSM_INDEXTOHWND, 0));
@@ -297,6 +316,120 @@ TEST_F(AlbumsPageTest, TheCoverBoxShowsThePlaceholderThenTheAlbumsCover) {
   ExpectBoxShows(box, 130, 130, [&](int x, int y) { return cover.At(x, y); }, "cover");
   CreateDirectoryA(CORVANTIS_SCREENSHOTS, nullptr);
   EXPECT_TRUE(SaveScreenshot(app_.sheet().hwnd(), std::string(CORVANTIS_SCREENSHOTS) + "/albums-page.png"));
+}
+
+// Every web action is a menu command of the Albums page, whichever menu or key it comes from,
+// and what it hands over is exactly what Wine's browser receives.
+TEST_F(AlbumsPageTest, WebActionsHandTheirExactAddressesToTheShell) {
+  testing_support::ShellRecorder browser;
+  app_.realShell = true;
+  const HWND sheet = app_.sheet().hwnd();
+  const auto menuCommand = [](HWND window, UINT id) { SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); };
+  size_t opened = 0;
+  const auto next = [&] { return browser.WaitForAddress(opened++); };
+
+  // No album yet: both buy commands go to the store's home page with the associate tag.
+  const std::string home = "http://store.test/exec/obidos/redirect-home/corvantis03-20";
+  menuCommand(sheet, ID_BUY_NEW);
+  EXPECT_EQ(next(), home);
+  menuCommand(albums_, ID_BUY_USED);  // the Buy button's menu belongs to the page
+  EXPECT_EQ(next(), home);
+
+  Search("Guns N' Roses");
+  const int rows = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0));
+  int row = 0;
+  CAlbum* album = nullptr;
+  for (; row < rows; ++row) {
+    LVITEMA item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    SendMessageA(list_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    album = reinterpret_cast<CAlbum*>(item.lParam);
+    if (album->GetAsin() == "B0CV040002") break;
+  }
+  ASSERT_LT(row, rows);
+  NMITEMACTIVATE activate{};
+  activate.hdr = {list_, IDC_ALBUMS_LIST, static_cast<UINT>(LVN_ITEMACTIVATE)};
+  activate.iItem = row;
+  SendMessageA(albums_, WM_NOTIFY, IDC_ALBUMS_LIST, reinterpret_cast<LPARAM>(&activate));
+
+  menuCommand(albums_, ID_BUY_NEW);
+  EXPECT_EQ(next(), "http://127.0.0.1:1/base/buy_music.php?album=g%20n%27%20r%20lies&asin=B0CV040002&artist=guns%20n%27%20roses");
+  menuCommand(sheet, ID_BUY_USED);
+  const std::string details = next();
+  EXPECT_EQ(details, album->GetDetailsUrl());
+  EXPECT_EQ(details.rfind("http://127.0.0.1:" + ServerPort() + "/exec/obidos/ASIN/B0CV040002/", 0), 0u) << details;
+
+  // Nothing plays: the searches go out with empty terms. F6 is the lyrics search too.
+  const std::string search = "http://search.test/search?hl=en&ie=UTF-8&oe=UTF-8&q=";
+  const std::string lucky = "%22&btnI=I%27m+Feeling+Lucky";
+  MSG f6{sheet, WM_KEYUP, VK_F6, 0};
+  app_.PreTranslateMessage(&f6);
+  EXPECT_EQ(next(), search + "lyrics+lyrics+%22%22+%22" + lucky);
+  const std::pair<UINT, std::string> searches[] = {
+      {ID_LYRICS, "lyrics+lyrics+%22%22+%22"},
+      {ID_LYRICS_SITE_A, "site:lyrics-a.test+lyrics+%22%22+%22"},
+      {ID_LYRICS_SITE_B, "site:lyrics-b.test+lyrics+%22%22+%22"},
+      {ID_BIOGRAPHY, "biography+%22"},
+      {ID_BIOGRAPHY_ENCYCLOPEDIA, "site:wiki.test+%22"},
+  };
+  for (const auto& [id, query] : searches) {
+    menuCommand(sheet, id);
+    EXPECT_EQ(next(), search + query + lucky) << id;
+  }
+  EXPECT_EQ(browser.Addresses().size(), opened) << "one address per command";
+  EXPECT_TRUE(app_.messages.empty());
+}
+
+TEST_F(AlbumsPageTest, TheSiteSearchesAreNamedAfterTheirSites) {
+  const wnd::Menu menu = wnd::LoadMenuResource(IDM_MORE);
+  const HMENU more = GetSubMenu(menu.get(), 0);
+  SetWebSearchMenuTexts(more, Site());
+  const std::pair<UINT, const char*> items[] = {{ID_LYRICS_SITE_A, "Lyrics from Lyrics A"},
+                                                {ID_LYRICS_SITE_B, "Lyrics from Lyrics B"},
+                                                {ID_BIOGRAPHY_ENCYCLOPEDIA, "Biography from The Wiki"},
+                                                {ID_LYRICS, "Lyrics (F6)"}};
+  for (const auto& [id, text] : items) {
+    char shown[64] = "";
+    GetMenuStringA(more, id, shown, sizeof shown, MF_BYCOMMAND);
+    EXPECT_STREQ(shown, text) << id;
+  }
+}
+
+// The P2P client is started through the shell; only a program that cannot be started at all
+// is reported, with the program's own message.
+TEST_F(AlbumsPageTest, DownloadStartsTheP2PClientOrSaysItIsMissing) {
+  testing_support::ShellRecorder browser;
+  app_.realShell = true;
+  testing_support::WriteFileBytes(folder_.File("notes.qqq"), "no program opens this");
+  ASSERT_TRUE(app_.sheet().SetActivePage(kPreferencesPage));
+  const HWND prefs = reinterpret_cast<HWND>(app_.sheet().SendMessage(PSM_GETCURRENTPAGEHWND));
+  const std::string missing = "The P2P client set in the preferences isn't available on this computer";
+  struct Case {
+    std::string client;
+    bool message;
+  };
+  const Case cases[] = {
+      {"", true},
+      {"C:\\no such folder\\p2p.exe", true},
+      {folder_.File("nothing-here.exe"), true},
+      {folder_.File("notes.qqq"), false},
+  };
+  for (const Case& c : cases) {
+    SetDlgItemTextA(prefs, IDC_PREF_P2P_CLIENT, c.client.c_str());
+    SendMessageA(prefs, WM_COMMAND, MAKEWPARAM(IDC_PREF_SAVE, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(prefs, IDC_PREF_SAVE)));
+    app_.messages.clear();
+    SendMessageA(app_.sheet().hwnd(), WM_COMMAND, MAKEWPARAM(ID_DOWNLOAD, 0), 0);
+    ASSERT_EQ(app_.opened.back(), c.client);
+    if (c.message) {
+      ASSERT_EQ(app_.messages.size(), 1u) << c.client << " gave " << app_.shellResults.back();
+      EXPECT_EQ(app_.messages[0].first, missing);
+      EXPECT_EQ(app_.messages[0].second, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+    } else {
+      EXPECT_TRUE(app_.messages.empty()) << c.client << " gave " << app_.shellResults.back();
+    }
+  }
+  EXPECT_TRUE(browser.Addresses().empty()) << "a program path is no web address";
 }
 
 }  // namespace

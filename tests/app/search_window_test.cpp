@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -17,7 +20,9 @@
 #include "prefs/preferences.h"
 #include "tests/app/program.h"
 #include "tests/app/search_server.h"
+#include "catalogue/naming.h"
 #include "tests/support/closed_port_win.h"
+#include "tests/support/shell_recorder_win.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -33,6 +38,9 @@ constexpr int kAlbumList = 1003;
 constexpr int kReload = 5682;
 constexpr int kSimilar = 5681;
 constexpr int kExit = 57665;
+constexpr int kStatus = 1001;
+constexpr int kBuyNew = 5679;
+constexpr char kQuestion[] = "There is a new version available\nDo you want to download it?";
 
 // Every file of a folder and below, with its bytes; only the cover pictures (no '_' in their
 // names, where answer pages have "_<page>") when asked.
@@ -89,6 +97,28 @@ std::string Text(HWND window) {
   return text;
 }
 
+// What an own server of the test run (own-servers.sh) received: "GET <target> <status>" for
+// each request whose target holds the text.
+std::vector<std::string> OwnRequests(const std::string& server, const std::string& containing) {
+  std::istringstream log(ReadFileBytes(std::string(OWN_SERVERS_STATE) + "/" + server + "/access.log"));
+  std::vector<std::string> out;
+  for (std::string line; std::getline(log, line);) {
+    const std::string request = line.substr(line.find(' ') + 1);
+    if (request.find(containing) != std::string::npos) out.push_back(request);
+  }
+  return out;
+}
+
+bool WaitForOwnRequests(const std::string& server, const std::string& containing, size_t count) {
+  for (int i = 0; i < 500 && OwnRequests(server, containing).size() < count; ++i) Sleep(20);
+  return OwnRequests(server, containing).size() >= count;
+}
+
+std::string OwnServerBase(const std::string& server) {
+  const std::string port = ReadFileBytes(std::string(OWN_SERVERS_STATE) + "/" + server + "/port");
+  return "http://127.0.0.1:" + std::to_string(std::stoi(port)) + "/own/";
+}
+
 // corvantis.exe copied into a folder of its own, with site settings pointing at the server.
 class SearchWindowTest : public ::testing::Test {
  protected:
@@ -120,6 +150,7 @@ class SearchWindowTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (ownServerBefore_) _putenv_s("CORVANTIS_OWN_SERVER_BASE", ownServerBefore_->c_str());
     if (process_.hProcess) {
       if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 1);
       WaitForSingleObject(process_.hProcess, 10000);
@@ -167,12 +198,39 @@ class SearchWindowTest : public ::testing::Test {
     return static_cast<int>(SendMessageA(GetDlgItem(albums_, kAlbumList), LVM_GETITEMCOUNT, 0, 0));
   }
   fs::path Cache(const std::string& name) const { return dir_.path() / "cache" / name; }
+  // The own server the program started next talks to (the environment wins over the file).
+  void UseOwnServer(const std::string& base) {
+    if (!ownServerBefore_) {
+      const char* before = std::getenv("CORVANTIS_OWN_SERVER_BASE");
+      ownServerBefore_ = before ? before : "";  // "" takes the variable away again
+    }
+    _putenv_s("CORVANTIS_OWN_SERVER_BASE", base.c_str());
+  }
+  // The program's message box (the main window is a dialog too, with another caption), once
+  // it is shown; null after `ms` milliseconds without one.
+  HWND WaitForMessageBox(int ms) const {
+    for (int waited = 0; waited <= ms; waited += 20) {
+      for (HWND w : WindowsOf(process_.dwProcessId)) {
+        char name[16] = "";
+        GetClassNameA(w, name, sizeof name);
+        if (w != main_ && IsWindowVisible(w) && std::string(name) == "#32770" && Text(w) == "Corvantis") return w;
+      }
+      Sleep(20);
+    }
+    return nullptr;
+  }
+  std::string Status() const {
+    char text[256] = "";
+    GetDlgItemTextA(albums_, kStatus, text, sizeof text);
+    return text;
+  }
 
   testing_support::TempDir dir_;
   PROCESS_INFORMATION process_{};
   HWND main_ = nullptr;
   HWND albums_ = nullptr;
   std::vector<std::string> captions_;
+  std::optional<std::string> ownServerBefore_;
 };
 
 TEST_F(SearchWindowTest, ASearchIsDownloadedCachedAndThenServedFromTheCache) {
@@ -438,6 +496,107 @@ TEST_F(SearchWindowTest, CloseGoesToTheTrayOrEndsAsThePreferenceSaysAndMovesAreS
   EXPECT_EQ(r.left, 37) << "placed where it was left";
   PostMessageA(main_, WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_EQ(WaitForSingleObject(process_.hProcess, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+}
+
+// The own server hears of the program once per run (the release it asks for) and after each
+// search that downloaded its answers (the album it settled on), never after a cached one.
+TEST_F(SearchWindowTest, TheReleaseIsAskedForOnceAndEveryDownloadedSearchIsReported) {
+  const std::string server = "current";
+  const size_t versionsBefore = OwnRequests(server, "/own/misc/version2").size();
+  const size_t reportsBefore = OwnRequests(server, "/own/top20_add.php").size();
+  UseOwnServer(OwnServerBase(server));
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Search("Santana");
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  ASSERT_TRUE(WaitForOwnRequests(server, "/own/top20_add.php", reportsBefore + 1));
+  // The album the search settled on, as the page shows it: "<artist> - <title>" (the single
+  // "Smooth" is credited to "Santana feat. Rob Thomas", which the report cuts short).
+  const std::map<std::string, std::string> asins = {
+      {"Santana", "B0CV080001"}, {"Abraxas", "B0CV080002"}, {"Supernatural", "B0CV080003"}, {"Smooth", "B0CV080004"}};
+  const std::string status = Status();
+  const size_t dash = status.find(" - ");
+  ASSERT_NE(dash, std::string::npos) << status;
+  const std::string artist = status.substr(0, dash);
+  const std::string title = status.substr(dash + 3);
+  ASSERT_EQ(asins.count(title), 1u) << status;
+  const std::string asin = asins.at(title);
+  const bool preview = fs::exists(Cache("s/" + asin + ".cv")) && fs::file_size(Cache("s/" + asin + ".cv")) >= 1000;
+  EXPECT_EQ(OwnRequests(server, "/own/top20_add.php").back(),
+            "GET /own/top20_add.php?title=" + EncodeQueryTerm(title) + "&asin=" + asin +
+                "&artist=" + EncodeQueryTerm(artist) + "&preview=" + (preview ? "1" : "0") + " 200");
+
+  Search("Pink Floyd");
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  ASSERT_TRUE(WaitForOwnRequests(server, "/own/top20_add.php", reportsBefore + 2));
+  Search("Santana");  // from the cache
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  Search("AC/DC");
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  ASSERT_TRUE(WaitForOwnRequests(server, "artist=ac%2Fdc", 1));
+  // The reports go one after the other: one for the cached search would have come first.
+  const std::vector<std::string> reports = OwnRequests(server, "/own/top20_add.php");
+  ASSERT_EQ(reports.size(), reportsBefore + 3);
+  EXPECT_EQ(reports[reportsBefore + 1].find("asin=B0CV08"), std::string::npos) << "not a Santana album: "
+                                                                              << reports[reportsBefore + 1];
+  EXPECT_EQ(OwnRequests(server, "/own/misc/version2").size(), versionsBefore + 1) << "one version request a run";
+  EXPECT_EQ(ReadFileBytes((dir_.path() / "chkver.dat").string()), "2.0m");
+  EXPECT_EQ(WaitForMessageBox(0), nullptr) << "the release is this one";
+  Exit();
+}
+
+// Only an answer of four characters that names another release brings the question; "Yes"
+// opens the download page, "No" nothing. An earlier run's answer left in the file counts for
+// nothing when this run's request fails.
+TEST_F(SearchWindowTest, AnotherReleaseIsOfferedAndOnlyThen) {
+  struct Case {
+    const char* server;  // null: nothing listens
+    const char* release;
+    int answer;
+  };
+  const Case cases[] = {
+      {"newer", "2.1b", IDYES},
+      {"newer", "2.1b", IDNO},
+      {"short", "2.0", 0},
+      {"long", "2.0m0", 0},
+      {nullptr, "", 0},
+  };
+  testing_support::ShellRecorder browser;
+  size_t opened = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.server ? c.server : "down") + " " + std::to_string(c.answer));
+    const std::string base = c.server ? OwnServerBase(c.server)
+                                      : "http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/own/";
+    UseOwnServer(base);
+    fs::remove_all(dir_.path() / "cache");  // every run downloads its search
+    testing_support::WriteFileBytes((dir_.path() / "chkver.dat").string(), "2.1b");
+    const size_t reports = c.server ? OwnRequests(c.server, "/own/top20_add.php").size() : 0;
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Search("Santana");
+    ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+    if (c.answer) {
+      const HWND box = WaitForMessageBox(10000);
+      ASSERT_NE(box, nullptr);
+      const std::vector<std::string> texts = StaticTexts(box);
+      EXPECT_NE(std::find(texts.begin(), texts.end(), kQuestion), texts.end());
+      EXPECT_TRUE(ShowsIcon(box));
+      EXPECT_NE(GetDlgItem(box, IDYES), nullptr);
+      EXPECT_NE(GetDlgItem(box, IDNO), nullptr);
+      PostMessageA(box, WM_COMMAND, MAKEWPARAM(c.answer, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, c.answer)));
+      if (c.answer == IDYES) EXPECT_EQ(browser.WaitForAddress(opened++), base + "download.php");
+      // "Buy New" afterwards: its address must be the next one the browser sees.
+      Command(kBuyNew);
+      EXPECT_EQ(browser.WaitForAddress(opened++).rfind(base + "buy_music.php?album=", 0), 0u);
+    } else {
+      // The version request is served before the report, on the same downloader.
+      if (c.server) ASSERT_TRUE(WaitForOwnRequests(c.server, "/own/top20_add.php", reports + 1));
+      EXPECT_EQ(WaitForMessageBox(1500), nullptr);
+      EXPECT_EQ(ReadFileBytes((dir_.path() / "chkver.dat").string()), c.release);
+    }
+    EXPECT_EQ(browser.Addresses().size(), opened);
+    Exit();
+    ASSERT_EQ(WaitForSingleObject(process_.hProcess, 10000), WAIT_OBJECT_0);
+    Forget();
+  }
 }
 
 }  // namespace

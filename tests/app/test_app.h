@@ -28,6 +28,9 @@ class TestApp : public CCorvantisApp {
  public:
   std::vector<std::pair<std::string, UINT>> messages;
   std::vector<std::string> opened;
+  // Set: the shell itself opens what is asked for (the results are recorded all the same).
+  bool realShell = false;
+  std::vector<std::intptr_t> shellResults;
 
   int DoMessageBox(const std::string& text, UINT type) override {
     messages.emplace_back(text, type);
@@ -35,7 +38,8 @@ class TestApp : public CCorvantisApp {
   }
   std::intptr_t DoShellOpen(const std::string& target) override {
     opened.push_back(target);
-    return 33;
+    shellResults.push_back(realShell ? CCorvantisApp::DoShellOpen(target) : 33);
+    return shellResults.back();
   }
   wnd::Sheet& sheet() const { return *static_cast<wnd::Sheet*>(mainWindow()); }
 

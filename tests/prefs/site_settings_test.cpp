@@ -31,6 +31,18 @@ TEST(SiteSettings, DefaultsThenFileThenEnvironment) {
   EXPECT_EQ(s.ownServerBase, "http://127.0.0.1:8080/own/");
 }
 
+TEST(SiteSettings, SearchSitesAndTheirNamesAreSettings) {
+  CSiteSettings s;
+  s.ApplyIni("lyrics_site_a_host = a.test\nlyrics_site_a_name = Site A\nlyrics_site_b_host=b.test\n"
+             "lyrics_site_b_name=Site B\nencyclopedia_host = wiki.test\nencyclopedia_name = The Wiki\n");
+  EXPECT_EQ(s.lyricsSiteAHost, "a.test");
+  EXPECT_EQ(s.lyricsSiteAName, "Site A");
+  EXPECT_EQ(s.lyricsSiteBHost, "b.test");
+  EXPECT_EQ(s.lyricsSiteBName, "Site B");
+  EXPECT_EQ(s.encyclopediaHost, "wiki.test");
+  EXPECT_EQ(s.encyclopediaName, "The Wiki");
+}
+
 TEST(SiteSettings, LoadReadsTheFileWhenPresent) {
   testing_support::TempDir dir;
   const std::string ini = dir.File(kSiteSettingsFileName);
