@@ -34,6 +34,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "tags/tag_texts.h"
 
@@ -57,6 +58,9 @@ class CId3Tag {
   void Clear();
   // Reads the tags of both versions of the file at path, merged by the library.
   void Link(const std::string& path);
+  // Reads them from a whole file's bytes in memory, through the same stream reader as a file;
+  // the tag is linked to no file and cannot be written.
+  void Read(std::string_view fileBytes);
 
   // The text of the row's frame and field; "" when either is missing.
   std::string GetText(TagText which) const;
@@ -71,6 +75,9 @@ class CId3Tag {
 
  private:
   ID3_Frame* FirstFrame(TagText which) const;
+  // Runs one of the library's readers; a file it throws on reads as one without tags.
+  template <typename ReadTags>
+  void ReadWith(ReadTags readTags);
 
   std::unique_ptr<ID3_Tag> m_pTag;
   bool m_bWritable = false;
