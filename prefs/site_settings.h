@@ -5,6 +5,7 @@
 // the stand-in servers on loopback. The developer token is a credential: never log or show it.
 #include <functional>
 #include <string>
+#include <utility>
 
 struct CSiteSettings {
   std::string catalogueHostUs = "xml.amazon.com";
@@ -27,3 +28,14 @@ struct CSiteSettings {
 };
 
 inline constexpr const char* kSiteSettingsFileName = "corvantis.ini";
+
+// Each setting's key in the file; the environment variable is CORVANTIS_ and the key in capitals.
+inline constexpr std::pair<const char*, std::string CSiteSettings::*> kSiteSettingKeys[] = {
+    {"catalogue_host_us", &CSiteSettings::catalogueHostUs},
+    {"catalogue_host_europe", &CSiteSettings::catalogueHostEurope},
+    {"associate_tag", &CSiteSettings::associateTag},
+    {"developer_token", &CSiteSettings::developerToken},
+    {"own_server_base", &CSiteSettings::ownServerBase},
+    {"store_host", &CSiteSettings::storeHost},
+    {"search_host", &CSiteSettings::searchHost},
+};

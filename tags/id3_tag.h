@@ -28,8 +28,10 @@
 //   drops audio. Such files are not written.
 // - Version 2.2 frames it knows no version 2.3 id for get an empty id when the tag is written
 //   (always as version 2.3), which hides every frame behind them: they are dropped first.
-// - Buffers are sized as the file says (a compressed frame claims up to 4 GB); the library
-//   lets the allocation's exception through. A file it throws on reads as one without tags.
+// - Buffers are sized as the file says (a compressed frame claims up to 4 GB). Our build
+//   refuses a claim beyond what zlib can inflate from the frame's bytes (1032 to 1) as a failed
+//   allocation, and skips a version 2.2.1 compressed-frames container that claims so much. The
+//   library lets an allocation's exception through: a file it throws on reads as one without tags.
 #include <cstddef>
 #include <iosfwd>
 #include <memory>

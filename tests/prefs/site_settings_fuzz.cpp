@@ -27,22 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CSiteSettings defaults;
   CSiteSettings read;
   read.ApplyIni(text);
-  const struct {
-    const char* key;
-    std::string CSiteSettings::*value;
-  } kSettings[] = {
-      {"catalogue_host_us", &CSiteSettings::catalogueHostUs},
-      {"catalogue_host_europe", &CSiteSettings::catalogueHostEurope},
-      {"associate_tag", &CSiteSettings::associateTag},
-      {"developer_token", &CSiteSettings::developerToken},
-      {"own_server_base", &CSiteSettings::ownServerBase},
-      {"store_host", &CSiteSettings::storeHost},
-      {"search_host", &CSiteSettings::searchHost},
-  };
-  for (const auto& setting : kSettings) {
-    const std::string& value = read.*setting.value;
+  for (const auto& [key, member] : kSiteSettingKeys) {
+    const std::string& value = read.*member;
     Require(IsOneTrimmedLine(value));
-    if (text.find(setting.key) == std::string::npos) Require(value == defaults.*setting.value);
+    if (text.find(key) == std::string::npos) Require(value == defaults.*member);
   }
   return 0;
 }
