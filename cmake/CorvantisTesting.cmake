@@ -50,3 +50,26 @@ function(corvantis_program_test name)
     CORVANTIS_EXE="Z:$<TARGET_FILE:corvantis>"
     CORVANTIS_SCREENSHOTS="Z:${CMAKE_BINARY_DIR}/screenshots")
 endfunction()
+
+# corvantis_fuzz_target(name SOURCES ... LIBS ... MAX_LEN bytes SEEDS path... [OPTIONS ...])
+# Fuzz tree only: a libFuzzer target and a short run of it from its seeds (label "fuzz"),
+# skipped when a seed is absent. OPTIONS go to libFuzzer (a dictionary, ...).
+set(CORVANTIS_FUZZ_SECONDS 10 CACHE STRING "Length of each fuzz target's run in ctest, in seconds")
+function(corvantis_fuzz_target name)
+  if(NOT CORVANTIS_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "MAX_LEN" "SOURCES;LIBS;SEEDS;OPTIONS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  add_test(NAME ${name}_run
+    COMMAND bash ${CORVANTIS_SCRIPTS}/fuzz-run.sh $<TARGET_FILE:${name}> ${CMAKE_CURRENT_BINARY_DIR}/${name}.work
+            ${CORVANTIS_FUZZ_SECONDS} -max_len=${F_MAX_LEN} ${F_OPTIONS} -- ${F_SEEDS})
+  set_tests_properties(${name}_run PROPERTIES LABELS fuzz SKIP_RETURN_CODE 77 TIMEOUT 300)
+  set_property(GLOBAL APPEND PROPERTY CORVANTIS_FUZZ_TARGETS ${name})
+endfunction()
+
+# The shared test data, read in place.
+get_filename_component(CORVANTIS_TESTDATA ${CMAKE_CURRENT_LIST_DIR}/../../shared/testdata ABSOLUTE)

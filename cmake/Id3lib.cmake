@@ -1,10 +1,13 @@
 # id3lib is built from Debian's source package into this build tree (see scripts/build-id3lib.sh).
 # Under the sanitizers it is built with them, by this tree's compilers, so that the robustness
-# tests and the fuzz targets check the library's own code as well.
+# tests and the fuzz targets check the library's own code as well; for the fuzz targets it is
+# instrumented for coverage too.
 if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(_id3_target mingw-i686)
 elseif(WIN32)
   set(_id3_target mingw)
+elseif(CORVANTIS_FUZZ)
+  set(_id3_target fuzz)
 elseif(CORVANTIS_SANITIZE)
   set(_id3_target sanitized)
 else()

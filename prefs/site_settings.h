@@ -5,6 +5,7 @@
 // the stand-in servers on loopback. The developer token is a credential: never log or show it.
 #include <functional>
 #include <string>
+#include <utility>
 
 struct CSiteSettings {
   std::string catalogueHostUs = "xml.amazon.com";
@@ -35,3 +36,20 @@ struct CSiteSettings {
 };
 
 inline constexpr const char* kSiteSettingsFileName = "corvantis.ini";
+
+// Each setting's key in the file; the environment variable is CORVANTIS_ and the key in capitals.
+inline constexpr std::pair<const char*, std::string CSiteSettings::*> kSiteSettingKeys[] = {
+    {"catalogue_host_us", &CSiteSettings::catalogueHostUs},
+    {"catalogue_host_europe", &CSiteSettings::catalogueHostEurope},
+    {"associate_tag", &CSiteSettings::associateTag},
+    {"developer_token", &CSiteSettings::developerToken},
+    {"own_server_base", &CSiteSettings::ownServerBase},
+    {"store_host", &CSiteSettings::storeHost},
+    {"search_host", &CSiteSettings::searchHost},
+    {"lyrics_site_a_host", &CSiteSettings::lyricsSiteAHost},
+    {"lyrics_site_a_name", &CSiteSettings::lyricsSiteAName},
+    {"lyrics_site_b_host", &CSiteSettings::lyricsSiteBHost},
+    {"lyrics_site_b_name", &CSiteSettings::lyricsSiteBName},
+    {"encyclopedia_host", &CSiteSettings::encyclopediaHost},
+    {"encyclopedia_name", &CSiteSettings::encyclopediaName},
+};

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds id3lib from Debian's source package into a prefix, with the patches of
 # scripts/patches/, once per target, version and set of patches.
-#   build-id3lib.sh native|sanitized|mingw|mingw-i686 PREFIX
+#   build-id3lib.sh native|sanitized|fuzz|mingw|mingw-i686 PREFIX
 # native:     with the compilers in CC and CXX (default gcc, g++).
 # sanitized:  the same with -fsanitize=address,undefined, so that the sanitizer tests cover
 #             the library too.
+# fuzz:       sanitized, and instrumented for libFuzzer's coverage (clang), so that the fuzz
+#             targets find their way through the library's parsing.
 # mingw, mingw-i686 (64- and 32-bit Windows): static, with HAVE_MKSTEMP unset so that a tag
 #             that must grow is rewritten through id3lib's binary-mode temporary file (MinGW's
 #             mkstemp path leaves the tag unwritten and an empty "<name>.XXXXXX" beside the MP3).
@@ -48,8 +50,10 @@ automake --add-missing --copy
 
 flags="-O2 -g0 -w -std=gnu++98"
 case "$target" in
-  native|sanitized)
-    [ "$target" = sanitized ] && flags="-O1 -g -w -std=gnu++98 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
+  native|sanitized|fuzz)
+    sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
+    [ "$target" = sanitized ] && flags="-O1 -g -w -std=gnu++98 $sanitize"
+    [ "$target" = fuzz ] && flags="-O1 -g -w -std=gnu++98 $sanitize -fsanitize=fuzzer-no-link"
     CC="$cc" CXX="$cxx" CXXFLAGS="$flags -fPIC" CFLAGS="-O2 -fPIC" \
       ./configure -q --prefix="$prefix" --disable-shared --enable-static
     ;;

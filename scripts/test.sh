@@ -15,6 +15,6 @@ done
 echo "== 32-bit build: build/win32 (compiled only; 32-bit programs cannot run here)"
 cmake --build build/win32 -j"$(nproc)" --target corvantis || status=1
 echo "== fuzz: build/fuzz (short runs; see docs/fuzzing.md for longer ones)"
-( cmake --build build/fuzz -j"$(nproc)" --target catalogue_fuzz &&
+( cmake --build build/fuzz -j"$(nproc)" --target fuzz_targets &&
   cd build/fuzz && ctest -L fuzz --output-on-failure "$@" ) || status=1
 exit $status

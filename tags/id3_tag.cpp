@@ -1,5 +1,6 @@
 #include "tags/id3_tag.h"
 
+#include <id3/readers.h>
 #include <id3/tag.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <exception>
 #include <fstream>
 #include <istream>
+#include <sstream>
 #include <vector>
 
 #include "base/text.h"
@@ -136,17 +138,30 @@ void CId3Tag::Clear() {
   m_bWritable = false;
 }
 
+template <typename ReadTags>
+void CId3Tag::ReadWith(ReadTags readTags) {
+  try {
+    readTags();
+  } catch (const std::exception&) {
+    Clear();
+  }
+}
+
 void CId3Tag::Link(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   const TagHeaderCheck check = CheckTagHeader(in);
   in.close();
   m_bWritable = check.fitsFile && !check.audioInsideTag &&
                path.size() + std::strlen(kTemporarySuffix) <= tagfiles::MaxPathLength();
-  try {
-    m_pTag->Link(path.c_str(), static_cast<flags_t>(ID3TT_ALL));
-  } catch (const std::exception&) {
-    Clear();
-  }
+  ReadWith([&] { m_pTag->Link(path.c_str(), static_cast<flags_t>(ID3TT_ALL)); });
+}
+
+void CId3Tag::Read(std::string_view fileBytes) {
+  Clear();
+  // The library reads a linked file through this reader over a file stream.
+  std::istringstream in(std::string(fileBytes), std::ios::binary);
+  ID3_IStreamReader reader(in);
+  ReadWith([&] { m_pTag->Link(reader, static_cast<flags_t>(ID3TT_ALL)); });
 }
 
 ID3_Frame* CId3Tag::FirstFrame(TagText which) const {

@@ -28,12 +28,15 @@
 //   drops audio. Such files are not written.
 // - Version 2.2 frames it knows no version 2.3 id for get an empty id when the tag is written
 //   (always as version 2.3), which hides every frame behind them: they are dropped first.
-// - Buffers are sized as the file says (a compressed frame claims up to 4 GB); the library
-//   lets the allocation's exception through. A file it throws on reads as one without tags.
+// - Buffers are sized as the file says (a compressed frame claims up to 4 GB). Our build
+//   refuses a claim beyond what zlib can inflate from the frame's bytes (1032 to 1) as a failed
+//   allocation, and skips a version 2.2.1 compressed-frames container that claims so much. The
+//   library lets an allocation's exception through: a file it throws on reads as one without tags.
 #include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "tags/tag_texts.h"
 
@@ -57,6 +60,9 @@ class CId3Tag {
   void Clear();
   // Reads the tags of both versions of the file at path, merged by the library.
   void Link(const std::string& path);
+  // Reads them from a whole file's bytes in memory, through the same stream reader as a file;
+  // the tag is linked to no file and cannot be written.
+  void Read(std::string_view fileBytes);
 
   // The text of the row's frame and field; "" when either is missing.
   std::string GetText(TagText which) const;
@@ -71,6 +77,9 @@ class CId3Tag {
 
  private:
   ID3_Frame* FirstFrame(TagText which) const;
+  // Runs one of the library's readers; a file it throws on reads as one without tags.
+  template <typename ReadTags>
+  void ReadWith(ReadTags readTags);
 
   std::unique_ptr<ID3_Tag> m_pTag;
   bool m_bWritable = false;

@@ -43,6 +43,27 @@ TEST_F(RealFilesTest, EveryFileReadsInPlaceAlikeTwice) {
   }
 }
 
+std::vector<std::string> FrameTexts(const CId3Tag& tag) {
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < kTagTextCount; ++i) texts.push_back(tag.GetText(static_cast<TagText>(i)));
+  return texts;
+}
+
+TEST_F(RealFilesTest, EveryFileReadsFromMemoryAsFromItsPathButCannotBeWritten) {
+  for (const std::string& path : files_) {
+    SCOPED_TRACE(path);
+    CId3Tag linked;
+    linked.Link(path);
+    CId3Tag inMemory;
+    inMemory.Read(ReadFileBytes(path));
+    EXPECT_EQ(FrameTexts(inMemory), FrameTexts(linked));
+    inMemory.SetText(TagText::kTitle, "Not written");
+    EXPECT_EQ(inMemory.GetText(TagText::kTitle), linked.GetText(TagText::kTitle));
+    EXPECT_FALSE(inMemory.UpdateV1());
+    EXPECT_FALSE(inMemory.UpdateV2());
+  }
+}
+
 TEST_F(RealFilesTest, EveryCopyTakesAWriteWithTheAudioUntouched) {
   const std::vector<std::string> texts = {"4",         "Written Title", "Written Artist", "Written Album",
                                           "2004",      "Trip-Hop",      "Written note",   "(c) 2004",

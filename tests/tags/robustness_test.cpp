@@ -98,4 +98,22 @@ TEST(Robustness, CorruptFilesAreLoadedAndWrittenWithoutHarm) {
   EXPECT_GT(cases, 100);
 }
 
+TEST(Robustness, TextEncodingsBeyondTheKnownOnesReadAsLatin1AndAreWrittenSo) {
+  for (char encoding : {'\x04', '\x7F', '\xFE', '\xFF'}) {
+    SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(encoding)));
+    TempDir dir;
+    const std::string path = dir.File("song.mp3");
+    WriteFileBytes(path, V23Tag({V23Frame("TIT2", std::string(1, encoding) + "Title"), TextFrame("TPE1", "Artist")}, 64) +
+                             SilentAudio(3));
+    CTagFile file;
+    file.LoadFile(path);
+    EXPECT_EQ(file.GetInfo().Get(TagText::kTitle), "Title");
+    EXPECT_EQ(file.GetInfo().Get(TagText::kArtist), "Artist");
+    ASSERT_TRUE(file.WriteTag(Proposal({"1", "New title", "Artist"}), false));
+    CTagFile written;
+    written.LoadFile(path);
+    EXPECT_EQ(written.GetInfo().Get(TagText::kTitle), "New title");
+  }
+}
+
 }  // namespace
