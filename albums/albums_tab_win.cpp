@@ -321,7 +321,7 @@ void CAlbumsTab::OnBuy() {
 
 // The main window's own command, through its routing like the menu item and F2.
 LRESULT CAlbumsTab::OnDoubleClick(WPARAM, LPARAM) {
-  ::SendMessageA(::GetParent(hwnd()), WM_COMMAND, MAKEWPARAM(ID_SHOW_MINI, 0), 0);
+  SendMenuCommandToSheet(ID_SHOW_MINI);
   return 0;
 }
 
