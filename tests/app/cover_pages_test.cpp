@@ -18,8 +18,7 @@
 #include "prefs/pref_tab_win.h"
 #include "res/resource.h"
 #include "tests/app/program.h"
-#include "tests/app/search_server.h"
-#include "tests/app/test_app.h"
+#include "tests/app/search_page_test.h"
 #include "tests/support/test_support.h"
 #include "wnd/app.h"
 
@@ -58,23 +57,15 @@ void PumpFor(int ms) {
   PumpUntil([] { return false; }, ms);
 }
 
-class CoverPagesTest : public ::testing::Test {
+class CoverPagesTest : public SearchPageTest {
  protected:
   void SetUp() override {
-    Control("/_control/reset");
-    _putenv_s("CORVANTIS_CATALOGUE_HOST_US", ("127.0.0.1:" + ServerPort()).c_str());
-    ASSERT_TRUE(app_.InitInstance());
-    SetCacheFolder((folder_.path() / "cache").string());
-    prefs_ = dynamic_cast<CPrefTab*>(app_.sheet().GetPage(kPreferencesPage));
-    ASSERT_NE(prefs_, nullptr);
-    prefs_->m_strCoverFolder = covers_.string();
+    SearchPageTest::SetUp();
+    auto* prefs = dynamic_cast<CPrefTab*>(app_.sheet().GetPage(kPreferencesPage));
+    ASSERT_NE(prefs, nullptr);
+    prefs->m_strCoverFolder = covers_.string();
     fs::create_directories(covers_);
-    albums_ = PageWindow(kAlbumsPage);
-    list_ = GetDlgItem(albums_, IDC_ALBUMS_LIST);
-    ShowWindow(app_.sheet().hwnd(), SW_SHOWNORMAL);
-    SetForegroundWindow(app_.sheet().hwnd());
   }
-  void TearDown() override { EXPECT_EQ(app_.Close(), 0); }
 
   HWND PageWindow(int index) const {
     return reinterpret_cast<HWND>(app_.sheet().SendMessage(PSM_INDEXTOHWND, static_cast<WPARAM>(index)));
@@ -88,14 +79,6 @@ class CoverPagesTest : public ::testing::Test {
   }
   std::string Caption() const { return app_.sheet().GetText(); }
 
-  void Search(const std::string& artist) {
-    SetDlgItemTextA(albums_, IDC_ALBUMS_SEARCH_BOX, artist.c_str());
-    SendMessageA(albums_, WM_COMMAND, MAKEWPARAM(IDC_ALBUMS_SEARCH, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(albums_, IDC_ALBUMS_SEARCH)));
-    ASSERT_TRUE(PumpUntil([&] { return DialogText(albums_, IDC_ALBUMS_SEARCH) == "&Search" && Caption() == kReady; },
-                          15000))
-        << artist;
-  }
   // Makes the listed album of that title the current one, as a click on its row does.
   CAlbum* Choose(const std::string& title) const {
     const int rows = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0));
@@ -128,14 +111,8 @@ class CoverPagesTest : public ::testing::Test {
     return cover;
   }
 
-  testing_support::TempDir folder_;
-  testing_support::ScopedCurrentDir inFolder_{folder_.path()};
   // Two folders deep, so that a name climbing out of it has somewhere to land.
   const fs::path covers_ = folder_.path() / "a" / "b" / "covers";
-  TestApp app_;
-  CPrefTab* prefs_ = nullptr;
-  HWND albums_ = nullptr;
-  HWND list_ = nullptr;
 };
 
 TEST_F(CoverPagesTest, TheLargeCoverIsFetchedOnlyWhileTheCoverPageIsShownAndThenShown) {
