@@ -350,7 +350,7 @@ void CAlbumsTab::OpenSearch(WebSearch search) const {
 
 // The main window's own command, through its routing like the menu item and F2.
 LRESULT CAlbumsTab::OnDoubleClick(WPARAM, LPARAM) {
-  ::SendMessageA(::GetParent(hwnd()), WM_COMMAND, MAKEWPARAM(ID_SHOW_MINI, 0), 0);
+  SendMenuCommandToSheet(ID_SHOW_MINI);
   return 0;
 }
 

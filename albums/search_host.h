@@ -14,6 +14,8 @@ class ISearchHost {
   virtual bool IsSimilaritySearch() const = 0;
   // The current album's large cover, fetched when the cache lacks it.
   virtual int FetchLargeCover() = 0;
+  // The Cover page's Reload: the same, even for a cover asked for before in this search.
+  virtual int ReloadLargeCover() = 0;
 
  protected:
   ~ISearchHost() = default;

@@ -8,6 +8,8 @@
 #include "prefs/pref_tab_win.h"
 #include "app/site_win.h"
 #include "app/tray_icon_win.h"
+#include "covers/cover_tab_win.h"
+#include "covers/reviews_tab_win.h"
 #include "res/resource.h"
 #include "wnd/handles.h"
 
@@ -123,6 +125,12 @@ bool CAllTabs::IsSimilaritySearch() const { return m_pCatalogue && m_pCatalogue-
 
 int CAllTabs::FetchLargeCover() { return m_pCatalogue ? m_pCatalogue->Search().FetchLargeCover() : 0; }
 
+int CAllTabs::ReloadLargeCover() {
+  if (!m_pCatalogue) return 0;
+  m_pCatalogue->Search().RetryLargeCovers();
+  return m_pCatalogue->Search().FetchLargeCover();
+}
+
 void CAllTabs::SetResults(const CAlbumList* albums) { m_pAlbumsTab->SetResults(albums); }
 void CAllTabs::OnSearchDone(const CAlbumList* albums) { m_pAlbumsTab->OnSearchDone(albums); }
 CAlbum* CAllTabs::CurrentAlbum() const { return m_pAlbumsTab->m_pCurrentAlbum; }
@@ -131,8 +139,9 @@ bool CAllTabs::IsSearching() const { return m_pAlbumsTab->m_bSearching != 0; }
 void CAllTabs::ShowReady() { SetText(kReadyCaption); }
 void CAllTabs::ShowProgress(const std::string& text) { SetText(text); }
 
-// The Cover page comes with its page; until then a search simply ends here.
-void CAllTabs::ShowLargeCover(CAlbum*) {}
+void CAllTabs::ShowLargeCover(CAlbum* album) {
+  if (m_pCoverTab) m_pCoverTab->SetAlbum(album);
+}
 
 void CAllTabs::ReportPlayedTitle(CAlbum* album) {
   if (album && m_pCatalogue) m_pCatalogue->ReportPlayedTitle(*album);
@@ -140,8 +149,11 @@ void CAllTabs::ReportPlayedTitle(CAlbum* album) {
 
 bool CAllTabs::StartVersionCheck() { return m_pCatalogue && m_pCatalogue->StartVersionCheck(); }
 
+// The pages that show the current album refresh at their own next paint.
 LRESULT CAllTabs::OnPaint(WPARAM, LPARAM) {
   if (m_pAlbumsTab) m_pAlbumsTab->m_bViewUpToDate = 0;
+  if (m_pCoverTab) m_pCoverTab->MarkStale();
+  if (m_pReviewsTab) m_pReviewsTab->MarkStale();
   return Default();
 }
 

@@ -11,7 +11,9 @@
 
 class CAlbumsTab;
 class CCatalogueHost;
+class CCoverTab;
 class CPrefTab;
+class CReviewsTab;
 class CTrayIcon;
 namespace wnd {
 class UiThread;
@@ -27,12 +29,18 @@ class CAllTabs : public CResizableSheet, public ISearchHost, private ISearchView
   ~CAllTabs() override;
   // Wired once at start-up.
   void SetAlbumsTab(CAlbumsTab* albums) { m_pAlbumsTab = albums; }
+  // The pages that show the current album's cover and reviews; wired once at start-up.
+  void SetAlbumPages(CCoverTab* cover, CReviewsTab* reviews) {
+    m_pCoverTab = cover;
+    m_pReviewsTab = reviews;
+  }
 
   bool StartSearch(const std::string& artist, bool reload, bool online) override;
   bool SimilarSearch(const CAlbum* album) override;
   void StopSearch() override;
   bool IsSimilaritySearch() const override;
   int FetchLargeCover() override;
+  int ReloadLargeCover() override;
 
   BOOL PreTranslateMessage(MSG* msg) override;
 
@@ -67,6 +75,8 @@ class CAllTabs : public CResizableSheet, public ISearchHost, private ISearchView
 
   CPrefTab* m_pPrefs;
   CAlbumsTab* m_pAlbumsTab = nullptr;
+  CCoverTab* m_pCoverTab = nullptr;
+  CReviewsTab* m_pReviewsTab = nullptr;
   std::unique_ptr<CCatalogueHost> m_pCatalogue;
   std::unique_ptr<CTrayIcon> m_pTrayIcon;
 };

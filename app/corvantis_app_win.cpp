@@ -99,6 +99,7 @@ bool CCorvantisApp::InitInstance() {
   m_pSheet->AddPage(m_pAbout.get());
   m_pSheet->SetActivePage(0);
   m_pSheet->SetAlbumsTab(m_pAlbums.get());
+  m_pSheet->SetAlbumPages(m_pCover.get(), m_pReviews.get());
 
   SetMainWindow(m_pSheet.get());
   // Without its window the program would wait unseen and keep every later start out.

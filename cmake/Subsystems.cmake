@@ -1,8 +1,8 @@
 # Subsystem folders: each holds a portable library and, where it has windows, a Windows-only
 # library beside it. The folders that exist are added in the order the libraries depend on
 # each other; a folder's own CMakeLists.txt builds its Windows part only for Windows.
-set(CORVANTIS_SUBSYSTEMS base prefs catalogue tags albums server layout player net app)
-set(CORVANTIS_WINDOWS_ONLY wnd res covers)
+set(CORVANTIS_SUBSYSTEMS base prefs catalogue tags albums covers server layout player net app)
+set(CORVANTIS_WINDOWS_ONLY wnd res)
 
 # What a portable library must never reach, directly or through the libraries it links: the
 # Win32 system libraries (kernel32 and the C runtime are allowed, the base file unit uses them).

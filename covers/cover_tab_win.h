@@ -1,23 +1,47 @@
 #pragma once
-// The Cover page: the current album's cover at the largest size the cache holds.
-#include "albums/album_view.h"
-#include "res/resource.h"
-#include "layout/resizable_page_win.h"
+// The Cover page: the current album's cover at the largest size the cache holds, saved to the
+// cover folder on request. It downloads nothing itself: the main window fetches the large
+// picture and hands the album over again once it is in.
+#include <cstdint>
 
-class CAllTabs;
-class CPrefTab;
+#include "albums/album_view.h"
+#include "covers/pic_view_win.h"
+#include "layout/resizable_page_win.h"
+#include "res/resource.h"
+#include "wnd/controls.h"
+
+class CPreferences;
+class ISearchHost;
 
 class CCoverTab : public CResizablePage, public IAlbumView {
  public:
-  CCoverTab(CPrefTab* prefs, CAllTabs* sheet) : CResizablePage(IDD_COVER), m_pPrefs(prefs), m_pSheet(sheet) {}
+  CCoverTab(CPreferences* prefs, ISearchHost* sheet) : CResizablePage(IDD_COVER), m_pPrefs(prefs), m_pSheet(sheet) {}
 
-  int SetAlbum(CAlbum* album) override {
-    m_pAlbum = album;
-    return 0;
-  }
+  // Stores the album (none allowed) and shows its cover if the page has painted. Returns 0.
+  int SetAlbum(CAlbum* album) override;
+  // The album's cover from the cache, the placeholder without one; 0 and nothing done before
+  // the page has painted since the main window last did.
+  int UpdateCover();
+  // The main window has painted: albums handed over until the page paints again are only
+  // stored, and its next paint shows the last of them.
+  void MarkStale() { m_bShown = 0; }
+
+ protected:
+  const wnd::MessageMap* GetMessageMap() const override;
+  void DoDataExchange(wnd::DataExchange& dx) override;
 
  private:
-  CPrefTab* m_pPrefs;
-  CAllTabs* m_pSheet;
+  void OnSave();
+  void OnReload();
+  LRESULT OnPaint(WPARAM, LPARAM);
+  // On the page or the picture (which lets the mouse through): the mini window.
+  LRESULT OnDoubleClick(WPARAM, LPARAM);
+  void SetStatus(const std::string& text) const { m_editStatus.SetText(text); }
+
+  CPreferences* m_pPrefs;
+  ISearchHost* m_pSheet;
   CAlbum* m_pAlbum = nullptr;
+  int32_t m_bShown = 0;
+  CPicView m_picture;
+  wnd::Edit m_editStatus;
 };

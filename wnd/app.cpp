@@ -122,6 +122,17 @@ int ShowMessage(const std::string& text, UINT type) {
   return app ? app->DoMessageBox(text, type) : 0;
 }
 
+std::string SystemErrorText(DWORD error) {
+  char* buffer = nullptr;
+  const DWORD length = ::FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+      reinterpret_cast<char*>(&buffer), 0, nullptr);
+  std::string text = length ? std::string(buffer, length) : "Error " + std::to_string(error);
+  ::LocalFree(buffer);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
+}
+
 std::intptr_t ShellOpen(const std::string& target) {
   App* app = App::Current();
   return app ? app->DoShellOpen(target) : 0;

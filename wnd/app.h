@@ -77,6 +77,9 @@ std::string LoadResourceString(UINT id);
 
 // Through the application object; 0 when there is none.
 int ShowMessage(const std::string& text, UINT type);
+// The system's own text for an error code (GetLastError), without its closing line break;
+// the code in decimal when the system has no text for it.
+std::string SystemErrorText(DWORD error);
 std::intptr_t ShellOpen(const std::string& target);
 
 }  // namespace wnd

@@ -42,6 +42,10 @@ bool Page::SetSheetActivePage(int index) const {
   return ::SendMessageA(::GetParent(hwnd()), PSM_SETCURSEL, static_cast<WPARAM>(index), 0) != 0;
 }
 
+void Page::SendMenuCommandToSheet(UINT id) const {
+  ::SendMessageA(::GetParent(hwnd()), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
 void Sheet::AddPage(Page* page) {
   if (page) pages_.push_back(page);
 }

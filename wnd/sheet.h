@@ -20,6 +20,8 @@ class Page : public DialogBase {
   // The sheet that shows this page: the index of the page it shows, and showing another.
   int GetSheetActiveIndex() const;
   bool SetSheetActivePage(int index) const;
+  // A menu command to the sheet, routed as the menu item or its key would be.
+  void SendMenuCommandToSheet(UINT id) const;
 
  private:
   static INT_PTR CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wp, LPARAM lp) noexcept;

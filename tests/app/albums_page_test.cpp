@@ -24,8 +24,7 @@
 #include "covers/pic_view_win.h"
 #include "res/resource.h"
 #include "tests/app/program.h"
-#include "tests/app/search_server.h"
-#include "tests/app/test_app.h"
+#include "tests/app/search_page_test.h"
 #include "tests/support/shell_recorder_win.h"
 #include "tests/support/test_support.h"
 #include "wnd/menu.h"
@@ -66,33 +65,14 @@ std::string ItemText(HWND list, int row, int column) {
   return text;
 }
 
-class AlbumsPageTest : public ::testing::Test {
+class AlbumsPageTest : public SearchPageTest {
  protected:
   void SetUp() override {
-    Control("/_control/reset");
-    _putenv_s("CORVANTIS_CATALOGUE_HOST_US", ("127.0.0.1:" + ServerPort()).c_str());
     // The web actions' places, each its own, so that an address shows where its parts came from.
     for (const auto& [name, value] : kWebSites) _putenv_s(name, value);
-    ASSERT_TRUE(app_.InitInstance());
-    SetCacheFolder((folder_.path() / "cache").string());
-    albums_ = reinterpret_cast<HWND>(app_.sheet().SendMessage(PSM_INDEXTOHWND, 0));
-    ASSERT_NE(albums_, nullptr);
-    list_ = GetDlgItem(albums_, IDC_ALBUMS_LIST);
-    ShowWindow(app_.sheet().hwnd(), SW_SHOWNORMAL);
-    SetForegroundWindow(app_.sheet().hwnd());
+    SearchPageTest::SetUp();
   }
-  void TearDown() override { EXPECT_EQ(app_.Close(), 0); }
 
-  void Search(const std::string& artist) {
-    SetDlgItemTextA(albums_, IDC_ALBUMS_SEARCH_BOX, artist.c_str());
-    SendMessageA(albums_, WM_COMMAND, MAKEWPARAM(IDC_ALBUMS_SEARCH, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(albums_, IDC_ALBUMS_SEARCH)));
-    ASSERT_TRUE(PumpUntil([&] {
-      char text[32] = "";
-      GetDlgItemTextA(albums_, IDC_ALBUMS_SEARCH, text, sizeof text);
-      return std::strcmp(text, "&Search") == 0 && app_.sheet().GetText() == "Corvantis - Ready";
-    }, 15000)) << artist;
-  }
   void ClickColumn(int column) const {
     NMLISTVIEW click{};
     click.hdr = {list_, IDC_ALBUMS_LIST, static_cast<UINT>(LVN_COLUMNCLICK)};
@@ -106,12 +86,6 @@ class AlbumsPageTest : public ::testing::Test {
     for (int row = 0; row < rows; ++row) texts.push_back(ItemText(list_, row, column));
     return texts;
   }
-
-  testing_support::TempDir folder_;
-  testing_support::ScopedCurrentDir inFolder_{folder_.path()};
-  TestApp app_;
-  HWND albums_ = nullptr;
-  HWND list_ = nullptr;
 };
 
 bool Descending(const std::vector<std::string>& v) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "tests/support/test_support.h"
 
 using testing_support::ReadFileBytes;
@@ -28,3 +30,13 @@ void Control(const std::string& pathAndQuery) {
   InternetCloseHandle(net);
 }
 
+
+std::vector<std::string> ServerRequests(const std::string& containing) {
+  std::istringstream log(ReadFileBytes(std::string(SEARCH_SERVER_STATE) + "/requests.log"));
+  std::vector<std::string> out;
+  for (std::string line; std::getline(log, line);) {
+    const std::string request = line.substr(0, line.find('\t'));
+    if (request.find(containing) != std::string::npos) out.push_back(request);
+  }
+  return out;
+}

@@ -80,17 +80,6 @@ bool HasTrayIcon(HWND owner) {
   return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
 }
 
-// The server's request log, one request a line: verb, target, headers (tab-separated).
-std::vector<std::string> Requests(const std::string& containing) {
-  std::istringstream log(ReadFileBytes(std::string(SEARCH_SERVER_STATE) + "/requests.log"));
-  std::vector<std::string> out;
-  for (std::string line; std::getline(log, line);) {
-    const std::string request = line.substr(0, line.find('\t'));
-    if (request.find(containing) != std::string::npos) out.push_back(request);
-  }
-  return out;
-}
-
 std::string Text(HWND window) {
   char text[256] = "";
   GetWindowTextA(window, text, sizeof text);
@@ -238,8 +227,8 @@ TEST_F(SearchWindowTest, ASearchIsDownloadedCachedAndThenServedFromTheCache) {
   Search("The Beatles");
   ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
   EXPECT_TRUE(fs::exists(Cache("b/beatles_1.cv")));
-  const size_t pages = Requests("/onca/xml3").size();
-  EXPECT_EQ(Requests("ArtistSearch=%20beatles&page=1").size(), 1u);
+  const size_t pages = ServerRequests("/onca/xml3").size();
+  EXPECT_EQ(ServerRequests("ArtistSearch=%20beatles&page=1").size(), 1u);
   const int rows = AlbumRows();
   EXPECT_GT(rows, 0);
   EXPECT_EQ(captions_.back(), kReady);
@@ -250,7 +239,7 @@ TEST_F(SearchWindowTest, ASearchIsDownloadedCachedAndThenServedFromTheCache) {
     }
   }
   // The pictures: POST requests, and the one placeholder (an album without a cover) deleted.
-  const auto pictures = Requests("/images/");
+  const auto pictures = ServerRequests("/images/");
   EXPECT_EQ(pictures.size(), static_cast<size_t>(rows));
   for (const auto& p : pictures) EXPECT_EQ(p.rfind("POST ", 0), 0u) << p;
   int kept = 0;
@@ -264,22 +253,22 @@ TEST_F(SearchWindowTest, ASearchIsDownloadedCachedAndThenServedFromTheCache) {
 
   Search("the beatles");
   ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
-  EXPECT_EQ(Requests("/onca/xml3").size(), pages) << "served from the cache";
+  EXPECT_EQ(ServerRequests("/onca/xml3").size(), pages) << "served from the cache";
   EXPECT_EQ(AlbumRows(), rows);
 
   // Reload: the current album's artist, downloaded again although cached; F5 does the same.
-  const size_t firstPages = Requests("&page=1").size();
+  const size_t firstPages = ServerRequests("&page=1").size();
   Command(kReload);
   ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
-  EXPECT_EQ(Requests("&page=1").size(), firstPages + 1);
+  EXPECT_EQ(ServerRequests("&page=1").size(), firstPages + 1);
   PostMessageA(GetDlgItem(albums_, kAlbumList), WM_KEYUP, VK_F5, 0);
-  for (int i = 0; i < 500 && Requests("&page=1").size() == firstPages + 1; ++i) Sleep(10);
+  for (int i = 0; i < 500 && ServerRequests("&page=1").size() == firstPages + 1; ++i) Sleep(10);
   ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
-  EXPECT_EQ(Requests("&page=1").size(), firstPages + 2);
+  EXPECT_EQ(ServerRequests("&page=1").size(), firstPages + 2);
 
   Command(kSimilar);
   ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
-  const auto similar = Requests("SimilaritySearch=");
+  const auto similar = ServerRequests("SimilaritySearch=");
   ASSERT_EQ(similar.size(), 1u);
   EXPECT_NE(similar[0].find("&page=1"), std::string::npos);
   const std::string asin = similar[0].substr(similar[0].find("SimilaritySearch=") + 17, 10);
@@ -295,7 +284,7 @@ TEST_F(SearchWindowTest, AfterClearCacheASearchedArtistIsDownloadedAgain) {
   Search("The Beatles");
   ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
   ASSERT_TRUE(fs::exists(Cache("b/beatles_1.cv")));
-  const size_t firstPages = Requests("ArtistSearch=%20beatles&page=1").size();
+  const size_t firstPages = ServerRequests("ArtistSearch=%20beatles&page=1").size();
 
   // The sheet makes a page's window when it is first shown.
   SendMessageA(main_, PSM_SETCURSEL, 4, 0);
@@ -322,7 +311,7 @@ TEST_F(SearchWindowTest, AfterClearCacheASearchedArtistIsDownloadedAgain) {
   SendMessageA(main_, PSM_SETCURSEL, 0, 0);
   Search("The Beatles");
   ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
-  EXPECT_EQ(Requests("ArtistSearch=%20beatles&page=1").size(), firstPages + 1);
+  EXPECT_EQ(ServerRequests("ArtistSearch=%20beatles&page=1").size(), firstPages + 1);
   EXPECT_TRUE(fs::exists(Cache("b/beatles_1.cv")));
   EXPECT_GT(AlbumRows(), 0);
 }
@@ -331,7 +320,7 @@ TEST_F(SearchWindowTest, ALongSearchFetchesNinePagesAndLaterPagesByTheKey) {
   ASSERT_NO_FATAL_FAILURE(Start());
   Search("Kettle & Crane");
   ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
-  const auto pages = Requests("/onca/xml3");
+  const auto pages = ServerRequests("/onca/xml3");
   ASSERT_EQ(pages.size(), 9u);
   EXPECT_NE(pages[0].find("ArtistSearch=kettle%20%26%20crane&page=1"), std::string::npos);
   // Newest first: after page 1 come 9 down to 2, all by the artist key.
@@ -347,7 +336,7 @@ TEST_F(SearchWindowTest, AnErrorPageForPageOneIsAskedForOnceMoreByTheKey) {
   ASSERT_NO_FATAL_FAILURE(Start());
   Search("Pink Floyd");
   ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
-  const auto pages = Requests("/onca/xml3");
+  const auto pages = ServerRequests("/onca/xml3");
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_NE(pages[0].find("ArtistSearch=pink%20floyd&page=1"), std::string::npos);
   EXPECT_NE(pages[1].find("ArtistSearch=pinkfloyd&page=1"), std::string::npos);
@@ -388,8 +377,8 @@ TEST_F(SearchWindowTest, StopAndExitEndATransferThatTheServerDrips) {
   // The next search shows the ten albums and fetches the pages the stop left out: they drip
   // too, and Exit ends the program (and frees its single-instance mutex) at once.
   Search("Kettle & Crane");
-  for (int i = 0; i < 500 && Requests("kettlecrane&page=").size() < 2; ++i) Sleep(10);
-  ASSERT_EQ(Requests("kettlecrane&page=").size(), 2u) << "the first missing page is asked for";
+  for (int i = 0; i < 500 && ServerRequests("kettlecrane&page=").size() < 2; ++i) Sleep(10);
+  ASSERT_EQ(ServerRequests("kettlecrane&page=").size(), 2u) << "the first missing page is asked for";
   ASSERT_TRUE(Searching());
   EXPECT_EQ(AlbumRows(), 10);
   Sleep(500);
@@ -409,10 +398,10 @@ TEST_F(SearchWindowTest, CachedPagesAndCoversSurviveAStopDuringAReloadAndAnOffli
 
   // Stop while the covers come in again, slowly (the pages before them are new).
   Control("/_control/fault?mode=slow&count=100&match=/images/");
-  const size_t pictures = Requests("/images/").size();
+  const size_t pictures = ServerRequests("/images/").size();
   Command(kReload);
-  for (int i = 0; i < 1000 && Requests("/images/").size() == pictures; ++i) Sleep(10);
-  ASSERT_GT(Requests("/images/").size(), pictures);
+  for (int i = 0; i < 1000 && ServerRequests("/images/").size() == pictures; ++i) Sleep(10);
+  ASSERT_GT(ServerRequests("/images/").size(), pictures);
   Click(kSearchButton);  // "Stop"
   ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
   EXPECT_EQ(Changed(covers, Snapshot(dir_.path() / "cache", true)), std::vector<std::string>{})

@@ -135,6 +135,19 @@ TEST(App, MessageBoxesAndTheShellGoThroughTheApplication) {
   EXPECT_EQ(app.opened, "http://127.0.0.1/");
 }
 
+// The system's sentence, as a message box shows it: no line break after it.
+TEST(App, SystemErrorTextIsTheSystemsOwnSentence) {
+  for (const DWORD error : {static_cast<DWORD>(ERROR_FILE_NOT_FOUND), static_cast<DWORD>(ERROR_SHARING_VIOLATION)}) {
+    const std::string text = wnd::SystemErrorText(error);
+    ASSERT_FALSE(text.empty()) << error;
+    EXPECT_NE(text.back(), '\n') << text;
+    EXPECT_NE(text.back(), '\r') << text;
+    EXPECT_EQ(text.find("Error "), std::string::npos) << text;
+  }
+  EXPECT_NE(wnd::SystemErrorText(ERROR_FILE_NOT_FOUND), wnd::SystemErrorText(ERROR_SHARING_VIOLATION));
+  EXPECT_EQ(wnd::SystemErrorText(0x2FFFFFFF), "Error 805306367");
+}
+
 TEST(App, ModuleNames) {
   const std::string path = wnd::ModulePath();
   EXPECT_EQ(path.substr(path.size() - 13), "wnd_tests.exe");
