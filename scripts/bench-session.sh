@@ -2,7 +2,7 @@
 # session and the stand-in catalogue server, and ends both when the script exits.
 # Sets build, state (a scratch folder, removed at the end), server and port.
 build="$root/build/win"
-cmake --build "$build" -j"$(nproc)" --target corvantis catalogue_server_host $bench_targets >/dev/null
+cmake --build "$build" -j"$(nproc)" --target corvantis catalogue_server_host wintool $bench_targets >/dev/null
 export WINE_BUILD_DIR=$build
 bash "$root/scripts/wine-session.sh" start "$build"
 state=$(mktemp -d)
