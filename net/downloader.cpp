@@ -7,7 +7,10 @@
 
 namespace {
 
-constexpr int kBlockSize = 256;
+// Each read costs a socket receive and its round trips to the wineserver under Wine: a 50 KB
+// picture in 256-byte blocks took about 10 ms, in blocks of this size well under 1. The abort
+// flag is still seen at every block.
+constexpr int kBlockSize = 16384;
 
 // Names of the temporary files, unique in the process: two requests may share a target.
 std::atomic<uint64_t> g_nTempFiles{0};

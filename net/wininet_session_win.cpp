@@ -29,6 +29,10 @@ namespace {
 constexpr DWORD kTimeoutMs = 5000;
 constexpr char kAgent[] = "Corvantis";
 constexpr char kHeaders[] = "Accept: */*\r\nUser-Agent: Corvantis\r\n";
+// The catalogue and our server set no cookies: without the flag WinInet looks every request's
+// address up in its cookie store (index files read under Wine, 1.5-3 ms a request). Neither
+// flag changes what is sent.
+constexpr DWORD kRequestFlags = INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_COOKIES;
 
 class InternetHandle {
  public:
@@ -179,7 +183,7 @@ class WinInetSession final : public IHttpSession {
     auto* state = new RequestState;
     const HINTERNET request =
         HttpOpenRequestA(m_connection.get(), post ? "POST" : "GET", target.object.c_str(), nullptr, nullptr, nullptr,
-                         INTERNET_FLAG_NO_CACHE_WRITE, reinterpret_cast<DWORD_PTR>(state));
+                         kRequestFlags, reinterpret_cast<DWORD_PTR>(state));
     if (!request) {
       delete state;
       return nullptr;

@@ -3,7 +3,7 @@
 # Sets build, state (a scratch folder, removed at the end), server and port; start_program
 # starts a private copy of the program.
 build="$root/build/win"
-cmake --build "$build" -j"$(nproc)" --target corvantis catalogue_server_host $bench_targets >/dev/null
+cmake --build "$build" -j"$(nproc)" --target corvantis catalogue_server_host wintool $bench_targets >/dev/null
 export WINE_BUILD_DIR=$build
 bash "$root/scripts/wine-session.sh" start "$build"
 state=$(mktemp -d)

@@ -11,6 +11,7 @@
 #include "pages.h"
 #include "query.h"
 #include "report.h"
+#include "socket_rules.h"
 
 namespace own_server {
 
@@ -103,14 +104,7 @@ void OwnServer::Route() {
   httplib::Server& s = *m_server;
   const int threads = m_config.threads;
   s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-  // httplib's default lets a second server share the port (SO_REUSEPORT); refuse a busy one.
-  s.set_socket_options([](socket_t sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
-  // Set on the listening socket; Linux hands it to every accepted connection, so no answer
-  // waits for the client's delayed acknowledgement.
-  s.set_tcp_nodelay(true);
+  serving::ApplySocketRules(s);
   s.set_keep_alive_max_count(1000);
   s.set_keep_alive_timeout(5);
   s.set_read_timeout(5);

@@ -248,7 +248,7 @@ std::vector<std::string> OtherFiles(const TempDir& dir, std::initializer_list<st
 }
 
 TEST(Downloader, AbortDuringATransferStopsItAndDrainsTheQueue) {
-  Fixture f(kDownloadPages, {{"/held", Held(4000)}});
+  Fixture f(kDownloadPages, {{"/held", Held(40000)}});
   const std::string later = f.Queue("/later", "later.cv");
   const std::string first = f.Queue("/held", "held.cv");
   f.StartAndHold();
@@ -258,7 +258,7 @@ TEST(Downloader, AbortDuringATransferStopsItAndDrainsTheQueue) {
                   temporary.end());
   EXPECT_EQ(temporary.size(), 1u) << "the held body's file lies beside its target";
   if (!temporary.empty()) {
-    EXPECT_EQ(ReadFileBytes(temporary[0]).size(), 256u) << "blocks go straight to the disk";
+    EXPECT_EQ(ReadFileBytes(temporary[0]).size(), 16384u) << "blocks of 16 KB go straight to the disk";
   }
   EXPECT_FALSE(fs::exists(first)) << "only a whole body takes the file's place";
   f.loader->SetAbort(true);
@@ -299,7 +299,7 @@ TEST(Downloader, CachedFilesSurviveAStopOrTheEndOfTheDownloaderByteForByte) {
 
 TEST(Downloader, AbortCutsOffATransferThatTheServerHolds) {
   // The server never goes on: only the stopping side can end the transfer.
-  Fixture f(kDownloadPages, {{"/held", Held(4000)}});
+  Fixture f(kDownloadPages, {{"/held", Held(40000)}});
   const std::string later = f.Queue("/later", "later.cv");
   const std::string first = f.Queue("/held", "held.cv");
   f.StartAndHold();

@@ -82,10 +82,9 @@ struct Fixture {
   std::unique_ptr<CDownloader> loader;
 };
 
-size_t CountHeader(const std::vector<std::string>& request, const std::string& name) {
-  size_t n = 0;
-  for (size_t i = 1; i < request.size(); ++i) n += request[i].rfind(name + ": ", 0) == 0;
-  return n;
+// Every header the server received, in the log's order (sorted by name).
+std::vector<std::string> Headers(const std::vector<std::string>& request) {
+  return std::vector<std::string>(request.begin() + 1, request.end());
 }
 
 bool HasHeader(const std::vector<std::string>& request, const std::string& header) {
@@ -107,10 +106,10 @@ TEST(WinInetDownloader, PagesQueuedAsTwoThreeFourArriveAsFourThreeTwoWithTheProg
   for (size_t i = 0; i < 3; ++i) {
     const std::string page = std::to_string(4 - i);
     EXPECT_EQ(requests[i][0], "GET " + kQuery + "ArtistSearch=kettlecrane&page=" + page + "&case=order");
-    EXPECT_EQ(CountHeader(requests[i], "Accept"), 1u);
-    EXPECT_EQ(CountHeader(requests[i], "User-Agent"), 1u);
-    EXPECT_TRUE(HasHeader(requests[i], "Accept: */*"));
-    EXPECT_TRUE(HasHeader(requests[i], "User-Agent: Corvantis"));
+    // The program's two headers and the host HTTP/1.1 requires, nothing else (no cookie, no
+    // cache control).
+    EXPECT_EQ(Headers(requests[i]),
+              (std::vector<std::string>{"Accept: */*", "Host: " + First().base.substr(7), "User-Agent: Corvantis"}));
     const Completion done = f.owner.Completions()[i];
     EXPECT_EQ(done.path, paths[2 - i]);
     EXPECT_NE(done.contents.find("<Arg value=\"" + page + "\" name=\"page\"></Arg>"), std::string::npos);
@@ -131,9 +130,9 @@ TEST(WinInetDownloader, PicturesArePostsWithNoBodyAndALargeOneArrivesByteIdentic
   ASSERT_EQ(requests.size(), 2u);
   for (const auto& r : requests) {
     EXPECT_EQ(r[0].rfind("POST /images/P/", 0), 0u) << r[0];
-    EXPECT_TRUE(HasHeader(r, "Content-Length: 0"));
-    EXPECT_TRUE(HasHeader(r, "Accept: */*"));
-    EXPECT_TRUE(HasHeader(r, "User-Agent: Corvantis"));
+    // WinInet itself marks every POST "no-cache", whatever the request's flags.
+    EXPECT_EQ(Headers(r), (std::vector<std::string>{"Accept: */*", "Cache-Control: no-cache", "Content-Length: 0",
+                                                     "Host: " + First().base.substr(7), "User-Agent: Corvantis"}));
   }
   const std::string expected = ReadFileBytes(First().state + "/" + LARGE_PICTURE);
   ASSERT_GT(expected.size(), 1000000u);

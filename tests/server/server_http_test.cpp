@@ -2,21 +2,18 @@
 // the repeat rule, the seven days, and hostile requests that must change nothing.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sqlite3.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
 #include "server.h"
+#include "tests/support/accepted_sockets.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -239,26 +236,11 @@ TEST_F(OwnServerTest, AcceptedConnectionsSendWithoutDelay) {
   httplib::Client c = Client();
   c.set_keep_alive(true);
   ASSERT_TRUE(c.Get("/own/misc/version2"));
-  // The server's end of the kept-alive connection lives in this process: its local port is
-  // the server's and it is not the listening socket.
-  int accepted = 0;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    const int fd = std::atoi(entry.path().filename().c_str());
-    sockaddr_in address{};
-    socklen_t size = sizeof address;
-    int listening = 0, noDelay = 0;
-    socklen_t optionSize = sizeof(int);
-    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0 || address.sin_family != AF_INET ||
-        ntohs(address.sin_port) != m_nPort) {
-      continue;
-    }
-    ASSERT_EQ(getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &optionSize), 0);
-    if (listening) continue;
-    ASSERT_EQ(getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, &optionSize), 0);
-    EXPECT_EQ(noDelay, 1);
-    ++accepted;
-  }
-  EXPECT_GE(accepted, 1);
+  ASSERT_TRUE(c.Get("/own/top20.json"));
+  // Earlier connections of the fixture may not have been closed on the server's side yet.
+  const std::vector<bool> noDelay = testing_support::NoDelayOfAcceptedConnections(m_nPort);
+  ASSERT_FALSE(noDelay.empty()) << "the kept-alive connection";
+  for (const bool on : noDelay) EXPECT_TRUE(on);
 }
 
 TEST_F(OwnServerTest, ListeningSocketQueuesACrowdOfConnections) {

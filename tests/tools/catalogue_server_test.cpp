@@ -9,6 +9,7 @@
 #include "answers.h"
 #include "pictures.h"
 #include "server.h"
+#include "tests/support/accepted_sockets.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -70,6 +71,18 @@ TEST_F(CatalogueServerTest, AnswersQueriesAndPicturesByGetAndPost) {
     EXPECT_EQ(got->body, picture);
     EXPECT_EQ(got->get_header_value("Content-Type"), "image/png");
   }
+}
+
+TEST_F(CatalogueServerTest, AcceptedConnectionsSendWithoutDelay) {
+  // A page and a picture on one kept-alive connection, as the program fetches them.
+  httplib::Client c = Client();
+  c.set_keep_alive(true);
+  ASSERT_TRUE(c.Get(kQuery));
+  ASSERT_TRUE(c.Post(kPicture));
+  // Earlier connections of the fixture may not have been closed on the server's side yet.
+  const std::vector<bool> noDelay = testing_support::NoDelayOfAcceptedConnections(m_nPort);
+  ASSERT_FALSE(noDelay.empty()) << "the kept-alive connection";
+  for (const bool on : noDelay) EXPECT_TRUE(on);
 }
 
 TEST_F(CatalogueServerTest, BusyPortIsRefused) {

@@ -8,6 +8,7 @@
 
 #include "answers.h"
 #include "pictures.h"
+#include "server/web/socket_rules.h"
 
 namespace standin {
 
@@ -104,12 +105,9 @@ bool CatalogueServer::WaitUnlessStopping(int milliseconds) {
 void CatalogueServer::Route() {
   httplib::Server& s = *m_server;
   s.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
-  // httplib's default lets a second server share the port (SO_REUSEPORT); a busy port must
-  // be refused instead.
-  s.set_socket_options([](socket_t sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
+  serving::ApplySocketRules(s);
+  // httplib closes a kept-alive connection after 5 requests by default; a search makes 99.
+  s.set_keep_alive_max_count(1000);
   s.set_keep_alive_timeout(30);
   s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
     Log(req);
