@@ -15,7 +15,7 @@ program_ms=()
 for run in $(seq "$runs"); do
   : > "$state/requests.log"
   start_program "$state/run$run"
-  ms=$("$WINE" "$build/tools/search_timing.exe" "$artist" | tr -d '') || { echo "run $run: no program window" >&2; exit 1; }
+  ms=$("$WINE" "$build/tools/search_timing.exe" "$artist" | tr -d '\r') || { echo "run $run: no program window" >&2; exit 1; }
   program_ms+=("$ms")
   "$WINE" "$build/tools/wintool.exe" close "Corvantis - Ready" >/dev/null 2>&1 || true
   wait
