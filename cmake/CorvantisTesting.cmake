@@ -43,7 +43,7 @@ endif()
 # A Windows test that starts corvantis.exe (tests/app/program.h) and may save screenshots.
 function(corvantis_program_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  corvantis_test(${name} SOURCES ${PROJECT_SOURCE_DIR}/tests/app/program.cpp ${T_SOURCES} LIBS ${T_LIBS} gdiplus)
+  corvantis_test(${name} SOURCES ${PROJECT_SOURCE_DIR}/tests/app/program.cpp ${T_SOURCES} LIBS ${T_LIBS} corvantis_screenshot)
   add_dependencies(${name} corvantis)
   # Wine maps the Unix root to drive Z:.
   target_compile_definitions(${name} PRIVATE

@@ -2,8 +2,9 @@
 # Sets up, builds and starts Corvantis under Wine, with what it talks to on this machine: the
 # stand-in catalogue server and the program's own web server (corvantis-server) on loopback,
 # which the program's site settings point at, and the stand-in player playing a sample
-# playlist. Without a display it runs on Xvfb, searches one artist, saves a screenshot, shows
-# what reached the own server, and closes everything again.
+# playlist. Without a display it runs on Xvfb, waits until the program has followed the playing
+# track, saves screenshots of its pages, shows what reached the own server, and closes
+# everything again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -61,15 +62,19 @@ if [ -n "$had_display" ]; then
   wait "$program"
   exit 0
 fi
-# Headless: search one artist, photograph the screen, then close the program.
-if ! "$WINE" "$build/tools/search_timing.exe" "The Beatles" >/dev/null; then
-  echo "The main window did not appear." >&2
+# Headless: wait until the program has followed the playing track (chosen its album, shown
+# the cover, proposed tags), photograph the pages that show it, then close the program.
+if ! "$WINE" "$build/tools/wintool.exe" followed 120000; then
+  echo "Corvantis did not follow the playing track within two minutes." >&2
   exit 1
 fi
-shot="$root/build/corvantis.png"
-sleep 2  # let the window finish painting
-import -display "$DISPLAY" -window root "$shot"
-echo "Screenshot of the running program after a search for The Beatles: $shot"
+shots="$root/build/screenshots"
+if ! names=$("$WINE" "$build/tools/wintool.exe" shots "Z:$shots" | tr -d '\r'); then
+  echo "The screenshots could not be saved." >&2
+  exit 1
+fi
+echo "Screenshots of Corvantis following the playing track:"
+for name in $names; do echo "  $shots/$name"; done
 "$WINE" "$build/tools/wintool.exe" close "Corvantis - Ready" >/dev/null 2>&1
 wait "$program" || true
 echo "Requests the own web server received (version check, played-title reports):"

@@ -11,8 +11,10 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
+#include "covers/imaging_win.h"
 #include "prefs/preferences.h"
 #include "tags/tag_file.h"
 #include "tests/app/program.h"
@@ -249,6 +251,48 @@ TEST_F(FollowTest, FollowsThePlayingTrackChoosesItsAlbumAndRepairsItsTags) {
   ASSERT_NO_FATAL_FAILURE(WaitForTrack(lucifer_));
   EXPECT_EQ(Field(albums_, kAlbumsStatus), "Pink Floyd - The Piper at the Gates of Dawn");
   EXPECT_EQ(Field(id3_, kNewAlbum), "The Piper at the Gates of Dawn");
+}
+
+// Every colour of a picture file, as the program's imaging decodes it.
+std::set<COLORREF> Colours(const std::string& path) {
+  std::set<COLORREF> colours;
+  const auto imaging = imaging::Session::Acquire();
+  const HBITMAP picture = imaging ? imaging->DecodeFile(path, RGB(0, 0, 0)) : nullptr;
+  BITMAP bits{};
+  if (!picture || !GetObjectA(picture, sizeof bits, &bits) || bits.bmBitsPixel != 32) return colours;
+  const auto* pixels = static_cast<const DWORD*>(bits.bmBits);
+  for (LONG i = 0; i < bits.bmWidth * bits.bmHeight; ++i) {
+    colours.insert(RGB((pixels[i] >> 16) & 0xFF, (pixels[i] >> 8) & 0xFF, pixels[i] & 0xFF));
+  }
+  DeleteObject(picture);
+  return colours;
+}
+
+// The headless demo run's helper: it waits until the playing track is followed to the end, then
+// photographs the pages that show it.
+TEST_F(FollowTest, TheRunHelperWaitsForTheFollowedTrackThenPhotographsItsPages) {
+  // A track on two albums: both are scored, one of them chosen.
+  const std::string smooth = Mp3("Santana - Smooth.mp3", "Smooth", "Santana", "Supernatural");
+  ASSERT_TRUE(player_.Start({"--play", player_.WritePlaylist("smooth.m3u", {smooth})}));
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  const Program followed("followed 60000", dir_.path().string(), WINTOOL_EXE);
+  ASSERT_EQ(followed.WaitForExit(70000), 0u);
+  EXPECT_EQ(Text(main_), kReady);
+  EXPECT_FALSE(Searching());
+  EXPECT_EQ(Field(id3_, kPath), smooth);
+  EXPECT_EQ(Field(id3_, kNewAlbum), "Supernatural");
+  EXPECT_EQ(Field(albums_, kAlbumsStatus), "Santana - Supernatural");
+
+  const fs::path shots = dir_.path() / "shots";
+  const Program photographed("shots \"" + shots.string() + "\"", dir_.path().string(), WINTOOL_EXE);
+  ASSERT_EQ(photographed.WaitForExit(30000), 0u);
+  // The Albums page with the rows coloured: the chosen album marked, the other scored album
+  // tinted, the matched track in red.
+  const std::set<COLORREF> albums = Colours((shots / "albums.png").string());
+  for (const COLORREF colour : {RGB(255, 190, 190), RGB(255, 210, 210), RGB(255, 0, 0)}) {
+    EXPECT_EQ(albums.count(colour), 1u) << std::hex << colour;
+  }
+  for (const char* page : {"cover.png", "id3-manager.png"}) EXPECT_FALSE(Colours((shots / page).string()).empty()) << page;
 }
 
 TEST_F(FollowTest, WithoutAPlayerEveryFieldIsEmpty) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/wintool/screenshot_win.h"
+
 // corvantis.exe as the program itself sees its path.
 std::string ProgramPath();
 
@@ -42,5 +44,3 @@ std::vector<HWND> ChildrenOfClass(HWND window, const char* className);
 // The texts of a window's static controls, and whether one of them shows an icon.
 std::vector<std::string> StaticTexts(HWND window);
 bool ShowsIcon(HWND window);
-// What the screen shows of the window, as a PNG file.
-bool SaveScreenshot(HWND window, const std::string& path);
