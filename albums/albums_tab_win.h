@@ -23,7 +23,7 @@ void FillTrackList(const wnd::ListView& list, const CAlbum& album);
 
 class CAlbumsTab : public CResizablePage, public IAlbumsPage {
  public:
-  // The views are the pages (and later the mini window) that show the current album.
+  // The views are the pages and the mini window that show the current album.
   CAlbumsTab(ISearchHost* sheet, std::vector<IAlbumView*> views, CPreferences* prefs, CID3Tab* id3)
       : CResizablePage(IDD_ALBUMS), m_pSheet(sheet), m_listAlbumViews(std::move(views)), m_pPrefs(prefs), m_pID3Tab(id3) {}
 

@@ -11,6 +11,7 @@
 
 class CAlbumsTab;
 class CCatalogueHost;
+class CMini;
 class CPrefTab;
 class CTrayIcon;
 namespace wnd {
@@ -27,6 +28,8 @@ class CAllTabs : public CResizableSheet, public ISearchHost, private ISearchView
   ~CAllTabs() override;
   // Wired once at start-up.
   void SetAlbumsTab(CAlbumsTab* albums) { m_pAlbumsTab = albums; }
+  // The mini window, created with this window; the program goes on without it if that fails.
+  void SetMiniWindow(CMini* mini) { m_pMini = mini; }
 
   bool StartSearch(const std::string& artist, bool reload, bool online) override;
   bool SimilarSearch(const CAlbum* album) override;
@@ -67,6 +70,8 @@ class CAllTabs : public CResizableSheet, public ISearchHost, private ISearchView
 
   CPrefTab* m_pPrefs;
   CAlbumsTab* m_pAlbumsTab = nullptr;
+  CMini* m_pMini = nullptr;
+  bool m_bMiniCreated = false;
   std::unique_ptr<CCatalogueHost> m_pCatalogue;
   std::unique_ptr<CTrayIcon> m_pTrayIcon;
 };
