@@ -12,6 +12,7 @@
 #include "res/resource.h"
 #include "wnd/app.h"
 #include "wnd/handles.h"
+#include "wnd/menu.h"
 
 namespace {
 
@@ -145,13 +146,8 @@ LRESULT CAllTabs::OnTrayNotify(WPARAM, LPARAM mouseMessage) {
     ShowWindow(hwnd(), SW_RESTORE);
     SetForegroundWindow(hwnd());
   } else if (mouseMessage == WM_RBUTTONDOWN) {
-    wnd::Menu menu(LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDM_TRAY)));
-    POINT at;
-    GetCursorPos(&at);
     SetForegroundWindow(hwnd());
-    const wnd::App* app = wnd::App::Current();
-    const HWND owner = app && app->mainWindow() ? app->mainWindow()->hwnd() : hwnd();
-    TrackPopupMenu(GetSubMenu(menu.get(), 0), TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr);
+    wnd::TrackMenuResourceAtCursor(IDM_TRAY, TPM_RIGHTBUTTON, hwnd());
   }
   return 0;
 }

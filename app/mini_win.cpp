@@ -6,7 +6,6 @@
 #include "catalogue/album.h"
 #include "prefs/preferences.h"
 #include "res/resource.h"
-#include "wnd/app.h"
 #include "wnd/menu.h"
 
 namespace {
@@ -140,12 +139,7 @@ LRESULT CMini::OnNcRightButtonDown(WPARAM, LPARAM) { return 0; }
 // Menu 146 when the right button comes up. The main window owns it: its routing hands each
 // command to the page that owns it, whatever page is shown.
 LRESULT CMini::OnNcRightButtonUp(WPARAM, LPARAM) {
-  const wnd::Menu menu = wnd::LoadMenuResource(IDM_MINI);
-  POINT at{};
-  GetCursorPos(&at);
-  const wnd::App* app = wnd::App::Current();
-  const HWND owner = app && app->mainWindow() ? app->mainWindow()->hwnd() : hwnd();
-  TrackPopupMenu(GetSubMenu(menu.get(), 0), TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr);
+  wnd::TrackMenuResourceAtCursor(IDM_MINI, TPM_RIGHTBUTTON, hwnd());
   return 0;
 }
 

@@ -7,19 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 
 #include "catalogue/album.h"
-#include "catalogue/naming.h"
 #include "prefs/preferences.h"
 #include "res/resource.h"
 #include "tests/app/program.h"
 #include "tests/app/screen_pixels.h"
+#include "tests/app/search_app.h"
 #include "tests/app/search_server.h"
-#include "tests/app/test_app.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -96,13 +94,9 @@ CPreferences SavedPreferences() { return CPreferences(kPreferenceFileName); }
 class MiniWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Control("/_control/reset");
-    _putenv_s("CORVANTIS_CATALOGUE_HOST_US", ("127.0.0.1:" + ServerPort()).c_str());
-    ASSERT_TRUE(app_.InitInstance());
-    SetCacheFolder((folder_.path() / "cache").string());
-    sheet_ = app_.sheet().hwnd();
-    albums_ = reinterpret_cast<HWND>(app_.sheet().SendMessage(PSM_INDEXTOHWND, 0));
+    albums_ = StartAgainstSearchServer(app_, folder_.path());
     ASSERT_NE(albums_, nullptr);
+    sheet_ = app_.sheet().hwnd();
     for (const HWND window : WindowsOf(GetCurrentProcessId())) {
       if (GetDlgItem(window, IDC_MINI_PICTURE) && GetWindow(window, GW_OWNER) == sheet_) mini_ = window;
     }
