@@ -155,6 +155,24 @@ class MiniWindowTest : public ::testing::Test {
     Settle(app_);
   }
   HWND Label() const { return GetDlgItem(mini_, IDC_MINI_NAME); }
+  // The label on the screen holds both black ground and white letters.
+  bool LabelTextReadable() const {
+    RECT area;
+    GetClientRect(Label(), &area);
+    const HDC screen = GetDC(nullptr);
+    bool black = false, white = false;
+    for (int y = 0; y < area.bottom; ++y) {
+      for (int x = 0; x < area.right; ++x) {
+        POINT at{x, y};
+        ClientToScreen(Label(), &at);
+        const COLORREF colour = GetPixel(screen, at.x, at.y);
+        black = black || colour == RGB(0, 0, 0);
+        white = white || colour == RGB(255, 255, 255);
+      }
+    }
+    ReleaseDC(nullptr, screen);
+    return black && white;
+  }
 
   // Runs the input on a thread of its own while this one serves the windows, as the user's
   // hand and the program do; the system's move and menu loops take their turn in between.
@@ -277,6 +295,7 @@ TEST_F(MiniWindowTest, ASearchThatFindsNothingShowsArtistNotFoundOverThePlacehol
   Settle(app_);
   EXPECT_TRUE(IsWindowVisible(Label()));
   EXPECT_EQ(Text(Label()), "Artist not found");
+  EXPECT_TRUE(LabelTextReadable()) << "white letters on the black label";
   const HBITMAP placeholder = static_cast<HBITMAP>(
       LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_NO_COVER), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   ASSERT_NE(placeholder, nullptr);
