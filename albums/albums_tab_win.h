@@ -25,8 +25,8 @@ void FillTrackList(const wnd::ListView& list, const CAlbum& album);
 
 class CAlbumsTab : public CResizablePage, public IAlbumsPage {
  public:
-  // The views are the pages (and later the mini window) that show the current album; the
-  // site settings name the places the web actions open.
+  // The views are the pages and the mini window that show the current album; the site settings
+  // name the places the web actions open.
   CAlbumsTab(ISearchHost* sheet, std::vector<IAlbumView*> views, CPreferences* prefs, CID3Tab* id3,
              const CSiteSettings& site)
       : CResizablePage(IDD_ALBUMS),

@@ -4,14 +4,17 @@
 
 #include "albums/albums_tab_win.h"
 #include "app/catalogue_host_win.h"
-#include "app/corvantis_app_win.h"
+#include "app/help_win.h"
+#include "app/mini_win.h"
 #include "prefs/pref_tab_win.h"
 #include "app/site_win.h"
 #include "app/tray_icon_win.h"
 #include "covers/cover_tab_win.h"
 #include "covers/reviews_tab_win.h"
 #include "res/resource.h"
+#include "wnd/app.h"
 #include "wnd/handles.h"
+#include "wnd/menu.h"
 
 namespace {
 
@@ -19,15 +22,7 @@ constexpr int kAlbumsPage = 0;
 constexpr int kId3Page = 3;
 constexpr char kReadyCaption[] = "Corvantis - Ready";
 constexpr UINT kFinishInit = WM_APP + 11;
-
-// HTML Help lives in hhctrl.ocx, loaded when F1 is first pressed.
-void OpenHelp(HWND owner) {
-  using HtmlHelpFn = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
-  static const auto htmlHelp =
-      reinterpret_cast<HtmlHelpFn>(reinterpret_cast<void*>(GetProcAddress(LoadLibraryA("hhctrl.ocx"), "HtmlHelpA")));
-  const auto* app = static_cast<CCorvantisApp*>(wnd::App::Current());
-  if (htmlHelp && app) htmlHelp(owner, app->helpFile().c_str(), 0 /* HH_DISPLAY_TOPIC */, 0);
-}
+constexpr char kMiniFailed[] = "Error creating Dialog";
 
 }  // namespace
 
@@ -64,6 +59,8 @@ BOOL CAllTabs::OnInitDialog() {
   // The ID3 Manager page's window has to exist from the start, though the user sees Albums.
   SetActivePage(kId3Page);
   SetActivePage(kAlbumsPage);
+  m_bMiniCreated = m_pMini && m_pMini->Create(hwnd());
+  if (!m_bMiniCreated) wnd::ShowMessage(kMiniFailed, MB_OK | MB_ICONEXCLAMATION);
   // The property sheet still lays itself out after this returns, and that moves the window:
   // the icon (which starts the saving of positions) and the placement follow once it is done.
   PostMessageA(hwnd(), kFinishInit, 0, 0);
@@ -137,7 +134,10 @@ CAlbum* CAllTabs::CurrentAlbum() const { return m_pAlbumsTab->m_pCurrentAlbum; }
 void CAllTabs::ClearCurrentAlbum() { m_pAlbumsTab->m_pCurrentAlbum = nullptr; }
 bool CAllTabs::IsSearching() const { return m_pAlbumsTab->m_bSearching != 0; }
 void CAllTabs::ShowReady() { SetText(kReadyCaption); }
-void CAllTabs::ShowProgress(const std::string& text) { SetText(text); }
+void CAllTabs::ShowProgress(const std::string& text) {
+  SetText(text);
+  if (m_bMiniCreated) m_pMini->ShowProgress(text);
+}
 
 void CAllTabs::ShowLargeCover(CAlbum* album) {
   if (m_pCoverTab) m_pCoverTab->SetAlbum(album);
@@ -162,13 +162,8 @@ LRESULT CAllTabs::OnTrayNotify(WPARAM, LPARAM mouseMessage) {
     ShowWindow(hwnd(), SW_RESTORE);
     SetForegroundWindow(hwnd());
   } else if (mouseMessage == WM_RBUTTONDOWN) {
-    wnd::Menu menu(LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDM_TRAY)));
-    POINT at;
-    GetCursorPos(&at);
     SetForegroundWindow(hwnd());
-    const wnd::App* app = wnd::App::Current();
-    const HWND owner = app && app->mainWindow() ? app->mainWindow()->hwnd() : hwnd();
-    TrackPopupMenu(GetSubMenu(menu.get(), 0), TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr);
+    wnd::TrackMenuResourceAtCursor(IDM_TRAY, TPM_RIGHTBUTTON, hwnd());
   }
   return 0;
 }
@@ -215,12 +210,20 @@ LRESULT CAllTabs::OnHelp(WPARAM, LPARAM) {
 }
 
 void CAllTabs::OnShowMain() {
+  if (m_bMiniCreated) m_pMini->Hide();
   ShowWindow(hwnd(), SW_SHOW);
   if (!m_pPrefs) return;
   m_pPrefs->m_bMiniMode = 0;
   m_pPrefs->SavePreferences();
 }
 
-// The mini window arrives in a later step; until it exists the main window stays, so that
-// switching never leaves the user without a window.
-void CAllTabs::OnShowMini() {}
+// Without a mini window the main window stays, so that switching never leaves the user
+// without a window.
+void CAllTabs::OnShowMini() {
+  if (!m_bMiniCreated) return;
+  m_pMini->Show();
+  ShowWindow(hwnd(), SW_HIDE);
+  if (!m_pPrefs) return;
+  m_pPrefs->m_bMiniMode = 1;
+  m_pPrefs->SavePreferences();
+}

@@ -12,6 +12,7 @@
 class CAlbumsTab;
 class CCatalogueHost;
 class CCoverTab;
+class CMini;
 class CPrefTab;
 class CReviewsTab;
 class CTrayIcon;
@@ -34,6 +35,8 @@ class CAllTabs : public CResizableSheet, public ISearchHost, private ISearchView
     m_pCoverTab = cover;
     m_pReviewsTab = reviews;
   }
+  // The mini window, created with this window; the program goes on without it if that fails.
+  void SetMiniWindow(CMini* mini) { m_pMini = mini; }
 
   bool StartSearch(const std::string& artist, bool reload, bool online) override;
   bool SimilarSearch(const CAlbum* album) override;
@@ -77,6 +80,8 @@ class CAllTabs : public CResizableSheet, public ISearchHost, private ISearchView
   CAlbumsTab* m_pAlbumsTab = nullptr;
   CCoverTab* m_pCoverTab = nullptr;
   CReviewsTab* m_pReviewsTab = nullptr;
+  CMini* m_pMini = nullptr;
+  bool m_bMiniCreated = false;
   std::unique_ptr<CCatalogueHost> m_pCatalogue;
   std::unique_ptr<CTrayIcon> m_pTrayIcon;
 };

@@ -9,6 +9,7 @@
 #include "albums/albums_tab_win.h"
 #include "app/all_tabs_win.h"
 #include "app/command_line.h"
+#include "app/mini_win.h"
 #include "covers/cover_tab_win.h"
 #include "tags/id3_tab_win.h"
 #include "prefs/pref_tab_win.h"
@@ -45,6 +46,7 @@ CCorvantisApp::~CCorvantisApp() {
   m_pAlbums.reset();
   m_pCover.reset();
   m_pReviews.reset();
+  m_pMini.reset();
   m_pId3.reset();
   m_pPrefs.reset();
   m_pAbout.reset();
@@ -86,7 +88,9 @@ bool CCorvantisApp::InitInstance() {
   m_pCover.reset(new (std::nothrow) CCoverTab(m_pPrefs.get(), m_pSheet.get()));
   m_pReviews.reset(new (std::nothrow) CReviewsTab());
   m_pId3.reset(new (std::nothrow) CID3Tab(m_pPrefs.get(), ServerModule(), Site().WebsiteUrl()));
-  m_pAlbums.reset(new (std::nothrow) CAlbumsTab(m_pSheet.get(), {m_pCover.get(), m_pReviews.get()}, m_pPrefs.get(), m_pId3.get(), Site()));
+  m_pMini.reset(new (std::nothrow) CMini(m_pSheet.get(), m_pPrefs.get()));
+  m_pAlbums.reset(new (std::nothrow) CAlbumsTab(m_pSheet.get(), {m_pCover.get(), m_pReviews.get(), m_pMini.get()},
+                                                m_pPrefs.get(), m_pId3.get(), Site()));
   if (m_pId3) m_pId3->SetAlbumsTab(m_pAlbums.get());
   m_pAbout.reset(new (std::nothrow) CAboutTab(m_pPrefs.get()));
   if (!m_pSheet) return false;
@@ -100,6 +104,7 @@ bool CCorvantisApp::InitInstance() {
   m_pSheet->SetActivePage(0);
   m_pSheet->SetAlbumsTab(m_pAlbums.get());
   m_pSheet->SetAlbumPages(m_pCover.get(), m_pReviews.get());
+  m_pSheet->SetMiniWindow(m_pMini.get());
 
   SetMainWindow(m_pSheet.get());
   // Without its window the program would wait unseen and keep every later start out.

@@ -15,6 +15,7 @@ class CAlbumsTab;
 class CAllTabs;
 class CCoverTab;
 class CID3Tab;
+class CMini;
 class CPrefTab;
 class CReviewsTab;
 
@@ -49,6 +50,7 @@ class CCorvantisApp : public wnd::App {
   std::unique_ptr<CAlbumsTab> m_pAlbums;
   std::unique_ptr<CCoverTab> m_pCover;
   std::unique_ptr<CReviewsTab> m_pReviews;
+  std::unique_ptr<CMini> m_pMini;
   std::unique_ptr<CID3Tab> m_pId3;
   std::unique_ptr<CPrefTab> m_pPrefs;
   std::unique_ptr<CAboutTab> m_pAbout;

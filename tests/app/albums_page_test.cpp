@@ -2,11 +2,7 @@
 // sorting, and the cover box on the screen before and after a search.
 #include <windows.h>
 
-// GDI+ needs the OLE types that WIN32_LEAN_AND_MEAN leaves out.
-#include <objidl.h>
-
 #include <commctrl.h>
-#include <gdiplus.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +20,7 @@
 #include "covers/pic_view_win.h"
 #include "res/resource.h"
 #include "tests/app/program.h"
+#include "tests/app/screen_pixels.h"
 #include "tests/app/search_page_test.h"
 #include "tests/support/shell_recorder_win.h"
 #include "tests/support/test_support.h"
@@ -201,54 +198,6 @@ TEST_F(AlbumsPageTest, UpAndDownMoveTheCurrentAlbumWithTheSelection) {
   press(VK_UP);  // no row above: the selection stays
   EXPECT_EQ(selected(), 0);
   EXPECT_EQ(status(), "The Beatles - " + ItemText(list_, 0, 0));
-}
-
-// The colour of a picture file's pixel, as GDI+ decodes it.
-class DecodedPicture {
- public:
-  explicit DecodedPicture(const std::string& path) {
-    Gdiplus::GdiplusStartupInput input;
-    Gdiplus::GdiplusStartup(&token_, &input, nullptr);
-    const std::u16string wide = text::WideFromAnsi(path);
-    Gdiplus::DllExports::GdipCreateBitmapFromFile(reinterpret_cast<const WCHAR*>(wide.c_str()), &bitmap_);
-  }
-  ~DecodedPicture() {
-    if (bitmap_) Gdiplus::DllExports::GdipDisposeImage(bitmap_);
-    Gdiplus::GdiplusShutdown(token_);
-  }
-  bool ok() const { return bitmap_ != nullptr; }
-  COLORREF At(int x, int y) const {
-    Gdiplus::ARGB argb = 0;
-    Gdiplus::DllExports::GdipBitmapGetPixel(bitmap_, x, y, &argb);
-    return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
-  }
-
- private:
-  ULONG_PTR token_ = 0;
-  Gdiplus::GpBitmap* bitmap_ = nullptr;
-};
-
-// Screen pixels of the cover box against the picture's own, at points spread over the part of
-// the picture the box shows (1:1, centred).
-template <class PictureAt>
-void ExpectBoxShows(HWND box, int width, int height, PictureAt pictureAt, const char* what) {
-  RECT area;
-  GetClientRect(box, &area);
-  const int x0 = (area.right - width) / 2, y0 = (area.bottom - height) / 2;
-  const HDC screen = GetDC(nullptr);
-  int compared = 0;
-  for (int fy = 1; fy < 8; fy += 2) {
-    for (int fx = 1; fx < 8; fx += 2) {
-      POINT at{area.right * fx / 8, area.bottom * fy / 8};
-      const int px = at.x - x0, py = at.y - y0;
-      if (px < 0 || py < 0 || px >= width || py >= height) continue;
-      ClientToScreen(box, &at);
-      EXPECT_EQ(GetPixel(screen, at.x, at.y), pictureAt(px, py)) << what << " at " << px << "," << py;
-      ++compared;
-    }
-  }
-  ReleaseDC(nullptr, screen);
-  EXPECT_GE(compared, 12) << what;
 }
 
 TEST_F(AlbumsPageTest, TheCoverBoxShowsThePlaceholderThenTheAlbumsCover) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/corvantis_app_win.h"
+#include "prefs/preferences.h"
 #include "res/resource.h"
 #include "tests/app/program.h"
 #include "tests/support/test_support.h"
@@ -22,6 +23,20 @@ HWND VisiblePage(HWND sheet) {
   }
   return shown.size() == 1 ? shown[0] : nullptr;
 }
+
+// The program's mini window once it is shown, or null.
+HWND ShownMiniWindow(const Program& program, DWORD ms) {
+  for (DWORD waited = 0;; waited += 50) {
+    for (const HWND window : WindowsOf(program.id())) {
+      if (IsWindowVisible(window) && GetDlgItem(window, IDC_MINI_PICTURE)) return window;
+    }
+    if (waited >= ms) return nullptr;
+    Sleep(50);
+  }
+}
+
+// F2 released on the main window's shown page.
+void ReleaseF2(HWND main) { PostMessageA(GetDlgItem(VisiblePage(main), IDC_ALBUMS_LIST), WM_KEYUP, VK_F2, 0); }
 
 TEST(MainWindow, StartsOnTheAlbumsPageWithTheReadyCaptionAndClosesCleanly) {
   testing_support::TempDir folder;
@@ -81,6 +96,46 @@ TEST(MainWindow, F1OpensTheHelpAtItsDefaultTopic) {
 
   PostMessageA(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(program.WaitForExit(20000), 0u);
+}
+
+TEST(MainWindow, F1InTheMiniWindowOpensTheHelpToo) {
+  testing_support::TempDir folder;
+  Program program("", folder.path().string());
+  const HWND main = program.WaitForWindow("#32770", kReady, 20000);
+  ASSERT_NE(main, nullptr);
+  ReleaseF2(main);
+  const HWND mini = ShownMiniWindow(program, 10000);
+  ASSERT_NE(mini, nullptr);
+  EXPECT_FALSE(IsWindowVisible(main));
+  PostMessageA(mini, WM_KEYDOWN, VK_F1, 0);
+  EXPECT_NE(program.WaitForWindow("HH Parent", "Corvantis Help", 20000), nullptr) << "no help window";
+
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.WaitForExit(20000), 0u);
+}
+
+// The mode is kept in the preference file across runs, but each run starts with the main window.
+TEST(MainWindow, TheMiniModeIsSavedAndTheNextStartShowsTheMainWindowAllTheSame) {
+  testing_support::TempDir folder;
+  const std::string saved = folder.File(kPreferenceFileName);
+  {
+    Program program("", folder.path().string());
+    const HWND main = program.WaitForWindow("#32770", kReady, 20000);
+    ASSERT_NE(main, nullptr);
+    ReleaseF2(main);
+    ASSERT_NE(ShownMiniWindow(program, 10000), nullptr);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    ASSERT_EQ(program.WaitForExit(20000), 0u);
+  }
+  EXPECT_EQ(CPreferences(saved).m_bMiniMode, 1);
+
+  Program again("", folder.path().string());
+  const HWND main = again.WaitForWindow("#32770", kReady, 20000);
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(ShownMiniWindow(again, 500), nullptr);
+  EXPECT_EQ(CPreferences(saved).m_bMiniMode, 1) << "the start leaves it as it was";
+  PostMessageA(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(again.WaitForExit(20000), 0u);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "catalogue/naming.h"
 #include "res/resource.h"
+#include "tests/app/search_app.h"
 #include "tests/app/search_server.h"
 #include "tests/app/test_app.h"
 #include "tests/support/test_support.h"
@@ -17,11 +17,7 @@
 class SearchPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Control("/_control/reset");
-    _putenv_s("CORVANTIS_CATALOGUE_HOST_US", ("127.0.0.1:" + ServerPort()).c_str());
-    ASSERT_TRUE(app_.InitInstance());
-    SetCacheFolder((folder_.path() / "cache").string());
-    albums_ = reinterpret_cast<HWND>(app_.sheet().SendMessage(PSM_INDEXTOHWND, 0));
+    albums_ = StartAgainstSearchServer(app_, folder_.path());
     ASSERT_NE(albums_, nullptr);
     list_ = GetDlgItem(albums_, IDC_ALBUMS_LIST);
     ShowWindow(app_.sheet().hwnd(), SW_SHOWNORMAL);

@@ -78,7 +78,7 @@ TEST_F(Tour, TheMiniWindow) {
       if (w != main_ && IsWindowVisible(w) && Title(w) != kReady && GetDlgItem(w, IDC_MINI_PICTURE)) mini = w;
     }
   }
-  if (!mini) GTEST_SKIP() << "the program has no mini window yet";
+  ASSERT_NE(mini, nullptr);
   EXPECT_TRUE(SaveScreenshot(mini, ShotPath(7, "mini")));
 }
 

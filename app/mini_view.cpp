@@ -1,0 +1,30 @@
+#include "app/mini_view.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "base/files.h"
+
+namespace {
+
+constexpr std::uint64_t kLargestPlaceholder = 1000;
+constexpr ScreenPoint kDefaultPosition{100, 100};
+
+}  // namespace
+
+MiniView ChooseMiniView(bool hasAlbum, const std::string& picturePath) {
+  if (!hasAlbum) return {"", kArtistNotFound, MiniView::Label::kShow};
+  std::uint64_t size = 0;
+  if (files::FileSize(picturePath, size) && size > kLargestPlaceholder) {
+    return {picturePath, kMiniName, MiniView::Label::kHide};
+  }
+  return {"", kMiniName, MiniView::Label::kKeep};
+}
+
+ScreenPoint KeepOnScreen(ScreenPoint at, int width, int height, int screenWidth, int screenHeight) {
+  return {std::max(0, std::min(at.x, screenWidth - width)), std::max(0, std::min(at.y, screenHeight - height))};
+}
+
+ScreenPoint MiniStartPosition(int left, int top) {
+  return left >= 0 && top >= 0 ? ScreenPoint{left, top} : kDefaultPosition;
+}
