@@ -155,6 +155,8 @@ LRESULT CMini::OnWindowPosChanged(WPARAM, LPARAM) {
     SetWindowPos(hwnd(), nullptr, kept.x, kept.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return result;
   }
+  // Only the user moves a shown window; placing the hidden one at start-up is no news to keep.
+  if (!IsWindowVisible(hwnd())) return result;
   m_pPrefs->m_nMiniLeft = kept.x;
   m_pPrefs->m_nMiniTop = kept.y;
   m_pPrefs->SavePreferences();

@@ -106,6 +106,8 @@ TEST(MainWindow, F1InTheMiniWindowOpensTheHelpToo) {
   ReleaseF2(main);
   const HWND mini = ShownMiniWindow(program, 10000);
   ASSERT_NE(mini, nullptr);
+  // The mini window shows first and the main window goes just after.
+  for (int i = 0; i < 500 && IsWindowVisible(main); ++i) Sleep(10);
   EXPECT_FALSE(IsWindowVisible(main));
   PostMessageA(mini, WM_KEYDOWN, VK_F1, 0);
   EXPECT_NE(program.WaitForWindow("HH Parent", "Corvantis Help", 20000), nullptr) << "no help window";

@@ -11,22 +11,11 @@ state=$2
 server=$3
 shift 3
 
-ours() {  # the pid still belongs to an own server
-  [ -r "/proc/$1/cmdline" ] && tr '\0' ' ' < "/proc/$1/cmdline" | grep -q corvantis-server
-}
+. "$(dirname "$0")/../../scripts/server-pid.sh"
 
 stop_all() {
-  local pid_file pid
-  for pid_file in "$state"/*/server.pid; do
-    [ -f "$pid_file" ] || continue
-    pid=$(cat "$pid_file")
-    if ours "$pid"; then
-      kill -TERM "$pid" 2>/dev/null || true
-      for _ in $(seq 100); do ours "$pid" || break; sleep 0.1; done
-      ours "$pid" && kill -KILL "$pid" 2>/dev/null || true
-    fi
-    rm -f "$pid_file"
-  done
+  local pid_file
+  for pid_file in "$state"/*/server.pid; do stop_server_pid "$pid_file" corvantis-server; done
 }
 
 case "$action" in

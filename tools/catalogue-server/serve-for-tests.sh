@@ -12,21 +12,9 @@ server=$3
 shift 3
 pid_file="$state/server.pid"
 
-ours() {  # the pid still belongs to a stand-in server
-  [ -r "/proc/$1/cmdline" ] && tr '\0' ' ' < "/proc/$1/cmdline" | grep -q catalogue-server
-}
+. "$(dirname "$0")/../../scripts/server-pid.sh"
 
-stop_server() {
-  [ -f "$pid_file" ] || return 0
-  local pid
-  pid=$(cat "$pid_file")
-  if ours "$pid"; then
-    kill -TERM "$pid" 2>/dev/null || true
-    for _ in $(seq 100); do ours "$pid" || break; sleep 0.1; done
-    ours "$pid" && kill -KILL "$pid" 2>/dev/null || true
-  fi
-  rm -f "$pid_file"
-}
+stop_server() { stop_server_pid "$pid_file" catalogue-server; }
 
 case "$action" in
   start)
