@@ -24,11 +24,15 @@ void CachedSearchOfNinePages(benchmark::State& state) {
   const auto folder = std::filesystem::temp_directory_path() / "corvantis-search-bench";
   std::filesystem::create_directories(folder);
   SetCacheFolder((folder / "cache").string());
+  // Covers lie beside the answer pages; with one missing the search would fetch it.
+  const auto artistFolder = std::filesystem::path(CacheFileName("Kettle & Crane", 1)).parent_path();
+  std::filesystem::create_directories(artistFolder);
   for (int page = 1; page <= 9; ++page) {
     std::vector<testing_support::AnswerAlbum> albums;
     for (int i = 0; i < 10; ++i) {
       const std::string asin = "B0" + std::to_string(page) + "0000" + std::to_string(i);
       albums.push_back({asin, "Album " + asin, "Kettle & Crane", "http://img/" + asin});
+      testing_support::WriteFileBytes((artistFolder / (asin + ".cv")).string(), "cover");
     }
     testing_support::WriteFileBytes(CacheFileName("Kettle & Crane", page), testing_support::MakeAnswer(9, albums));
   }
