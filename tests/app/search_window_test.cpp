@@ -571,13 +571,17 @@ TEST_F(SearchWindowTest, AnotherReleaseIsOfferedAndOnlyThen) {
       EXPECT_NE(GetDlgItem(box, IDYES), nullptr);
       EXPECT_NE(GetDlgItem(box, IDNO), nullptr);
       PostMessageA(box, WM_COMMAND, MAKEWPARAM(c.answer, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, c.answer)));
-      if (c.answer == IDYES) EXPECT_EQ(browser.WaitForAddress(opened++), base + "download.php");
+      if (c.answer == IDYES) {
+        EXPECT_EQ(browser.WaitForAddress(opened++), base + "download.php");
+      }
       // "Buy New" afterwards: its address must be the next one the browser sees.
       Command(kBuyNew);
       EXPECT_EQ(browser.WaitForAddress(opened++).rfind(base + "buy_music.php?album=", 0), 0u);
     } else {
       // The version request is served before the report, on the same downloader.
-      if (c.server) ASSERT_TRUE(WaitForOwnRequests(c.server, "/own/top20_add.php", reports + 1));
+      if (c.server) {
+        ASSERT_TRUE(WaitForOwnRequests(c.server, "/own/top20_add.php", reports + 1));
+      }
       EXPECT_EQ(WaitForMessageBox(1500), nullptr);
       EXPECT_EQ(ReadFileBytes((dir_.path() / "chkver.dat").string()), c.release);
     }
