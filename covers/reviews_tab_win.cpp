@@ -46,14 +46,14 @@ void CReviewsTab::OnNext() {
   ShowReview();
 }
 
-// The summary's font is made again at each first paint; the one it replaces goes once the
-// line no longer uses it.
+// The summary's font is made at the page's first paint and kept as long as the page.
 LRESULT CReviewsTab::OnPaint(WPARAM, LPARAM) {
   if (!m_bShown) {
     m_bShown = 1;
-    wnd::Font font = wnd::MakeFont("Arial", 16);
-    m_editSummary.SetFont(font.get(), true);
-    m_fontSummary = std::move(font);
+    if (!m_fontSummary.get()) {
+      m_fontSummary = wnd::MakeFont("Arial", 16);
+      m_editSummary.SetFont(m_fontSummary.get(), true);
+    }
     ShowReview();
   }
   return Default();
