@@ -33,15 +33,14 @@ CDownloader::CDownloader(IDownloadOwner& owner, int32_t kind, std::unique_ptr<ne
     : m_owner(owner), m_pSession(std::move(session)), m_nKind(kind) {}
 
 CDownloader::~CDownloader() {
-  std::thread newest;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_bClosing = true;
     m_bAbort = true;
-    newest = std::move(m_worker);
   }
+  m_wake.notify_one();
   m_pSession->Cancel();
-  if (newest.joinable()) newest.join();
+  if (m_worker.joinable()) m_worker.join();
   for (Request& request : m_listRequests) CloseOutputFile(request, false);
   m_listRequests.clear();
   m_pSession.reset();  // the connection and the root internet object go last
@@ -84,7 +83,7 @@ bool CDownloader::Start() {
   std::unique_lock<std::mutex> lock(m_mutex);
   if (m_bWorkerRunning) return true;
   if (m_listRequests.empty() || m_bClosing) return false;
-  if (LaunchWorker()) return true;
+  if (WakeWorker()) return true;
   // No thread for a worker: the queue is completed here without being sent, so that every
   // request still ends in its step and a search still ends. A step that starts this
   // downloader again finds it running; what it queues is completed by this loop.
@@ -124,59 +123,51 @@ bool CDownloader::FinishCurrent() {
   return true;
 }
 
-// Called with m_mutex held.
-bool CDownloader::LaunchWorker() {
-  std::thread previous = std::move(m_worker);
-  try {
-    m_worker = std::thread(&CDownloader::Serve, this);
-  } catch (const std::system_error&) {
-    m_worker = std::move(previous);
-    m_bWorkerRunning = false;
-    return false;
+// Called with m_mutex held. The worker thread is made at the first start and then kept: a
+// thread costs about 5 ms to make under Wine, more than a picture's transfer.
+bool CDownloader::WakeWorker() {
+  if (!m_worker.joinable()) {
+    try {
+      m_worker = std::thread(&CDownloader::Serve, this);
+    } catch (const std::system_error&) {
+      return false;
+    }
   }
-  m_predecessor = std::move(previous);
   m_bWorkerRunning = true;
+  m_wake.notify_one();
   return true;
 }
 
+// The worker's life: asleep until Start, then serving the queue until it is empty.
 void CDownloader::Serve() {
-  std::thread previous;
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    previous = std::move(m_predecessor);
-  }
-  // The predecessor's last action was to start this worker; once it has ended no earlier
-  // worker is left.
-  if (previous.joinable()) previous.join();
-
+  std::unique_lock<std::mutex> lock(m_mutex);
   for (;;) {
-    Request* served = nullptr;
-    uint64_t servedId = 0;
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      if (m_bClosing || m_listRequests.empty()) {
-        m_bWorkerRunning = false;
-        return;
-      }
-      served = &m_listRequests.front();
-      servedId = served->id;
-      m_bRequestSent = true;
-      m_bTransferring = true;
-    }
-    const bool complete = !m_bAbort && Transfer(*served);
-    CloseOutputFile(*served, complete);
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_bTransferring = false;
-      if (m_bClosing) {
-        m_bWorkerRunning = false;
-        return;
-      }
-    }
-    RunCompletion();
-    // Without a thread for a successor this worker serves the next request itself.
-    if (!EndServing(servedId)) return;
+    m_wake.wait(lock, [this] { return m_bClosing || m_bWorkerRunning; });
+    if (m_bClosing) break;
+    ServeQueue(lock);
   }
+  m_bWorkerRunning = false;
+}
+
+// Called with m_mutex held through the lock; it is let go during transfers and steps.
+void CDownloader::ServeQueue(std::unique_lock<std::mutex>& lock) {
+  while (!m_bClosing && !m_listRequests.empty()) {
+    Request& served = m_listRequests.front();
+    const uint64_t servedId = served.id;
+    m_bRequestSent = true;
+    m_bTransferring = true;
+    lock.unlock();
+    const bool complete = !m_bAbort && Transfer(served);
+    CloseOutputFile(served, complete);
+    lock.lock();
+    m_bTransferring = false;
+    if (m_bClosing) break;
+    lock.unlock();
+    RunCompletion();
+    lock.lock();
+    RemoveServed(servedId);
+  }
+  m_bWorkerRunning = false;
 }
 
 bool CDownloader::Transfer(Request& request) {
@@ -223,16 +214,4 @@ void CDownloader::RemoveServed(uint64_t servedId) {
     m_listRequests.erase(it);
     break;
   }
-}
-
-bool CDownloader::EndServing(uint64_t servedId) {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  RemoveServed(servedId);
-  if (m_listRequests.empty() || m_bClosing) {
-    m_bWorkerRunning = false;
-    return false;
-  }
-  if (LaunchWorker()) return false;
-  m_bWorkerRunning = true;
-  return true;
 }

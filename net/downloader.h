@@ -1,11 +1,13 @@
 #pragma once
 // CDownloader fetches addresses over HTTP into files on worker threads. Each downloader keeps
 // one queue of open requests, each with the output file that receives its body; new requests
-// go to the head and the head is served first. One worker thread at a time serves one request
-// and, as its last action, starts its successor while requests remain. Every served request
-// ends in the owner's completion step for the downloader's kind, whatever happened to it.
+// go to the head and the head is served first. One worker thread per downloader serves the
+// requests one at a time, each up to its completion step, until the queue is empty, and then
+// waits for the next Start. Every served request ends in the owner's completion step for the
+// downloader's kind, whatever happened to it.
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <list>
@@ -90,14 +92,12 @@ class CDownloader {
   };
 
   static void CloseOutputFile(Request& request, bool complete);
+  bool WakeWorker();
   void Serve();
+  void ServeQueue(std::unique_lock<std::mutex>& lock);
   bool Transfer(Request& request);
   void RunCompletion();
   void RemoveServed(uint64_t servedId);
-  // False when this worker's service is over; true when it must serve the next request
-  // itself, no thread for a successor being available.
-  bool EndServing(uint64_t servedId);
-  bool LaunchWorker();
 
   IDownloadOwner& m_owner;
   std::unique_ptr<net::IHttpSession> m_pSession;
@@ -110,10 +110,8 @@ class CDownloader {
   uint64_t m_nNextId = 1;
   bool m_bRequestSent = false;   // the head is in a worker's hands, up to its completion step
   bool m_bTransferring = false;  // ... and its body is being written
-  bool m_bWorkerRunning = false;
+  bool m_bWorkerRunning = false;  // the worker is serving the queue
   bool m_bClosing = false;
-  // The newest worker; each worker joins its predecessor first, so joining the newest one
-  // means no worker thread is left.
+  std::condition_variable m_wake;
   std::thread m_worker;
-  std::thread m_predecessor;
 };

@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-5}
-bench_targets="search_timing fetch_floor_bench"
+bench_targets="search_timing fetch_floor_bench fetch_downloader_bench"
 . "$root/scripts/bench-session.sh"
 
 artist="Kettle & Crane"
@@ -52,13 +52,23 @@ for run in $(seq "$runs"); do
   floor_ms+=("$("$WINE" "$build/tools/fetch_floor_bench.exe" "$port" "Z:$state/requests.txt" "Z:$state/floor$run" | tr -d '\r')")
 done
 
+# The program's worker and WinInet alone: the same requests through one downloader each for
+# pages and pictures, without windows.
+downloader_ms=()
+for run in $(seq "$runs"); do
+  mkdir -p "$state/downloader$run"
+  downloader_ms+=("$("$WINE" "$build/tools/fetch_downloader_bench.exe" "$port" "Z:$state/requests.txt" "Z:$state/downloader$run" | tr -d '\r')")
+done
+
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 p=$(median "${program_ms[@]}")
 f=$(median "${floor_ms[@]}")
 c=$(median "${curl_ms[@]}")
+d=$(median "${downloader_ms[@]}")
 echo "requests per search: $(wc -l < "$state/requests.txt") ($(grep -c '^GET' "$state/requests.txt") pages, $(grep -c '^POST' "$state/requests.txt") pictures)"
 echo "corvantis search (median of $runs): ${p} ms; runs: ${program_ms[*]}"
 echo "WinSock client, one kept-alive connection (median of $runs): ${f} ms; runs: ${floor_ms[*]}"
+echo "downloader and WinInet without windows (median of $runs): ${d} ms; runs: ${downloader_ms[*]}"
 echo "curl, one request after another (median of $runs): ${c} ms; runs: ${curl_ms[*]}"
 awk -v p="$p" -v f="$f" 'BEGIN { printf "ratio corvantis / WinSock client: %.2f\n", p / f }'
 awk -v p="$p" -v c="$c" 'BEGIN { printf "ratio corvantis / curl: %.2f\n", p / c }'
