@@ -22,6 +22,8 @@ constexpr int kAlbumsPage = 0;
 constexpr int kId3Page = 3;
 constexpr char kReadyCaption[] = "Corvantis - Ready";
 constexpr UINT kFinishInit = WM_APP + 11;
+constexpr UINT_PTR kCaptionTimer = 1;
+constexpr UINT kCaptionPaceMs = 50;
 constexpr char kMiniFailed[] = "Error creating Dialog";
 
 }  // namespace
@@ -43,6 +45,7 @@ const wnd::MessageMap* CAllTabs::GetMessageMap() const {
       wnd::OnMessage<&CAllTabs::OnSysCommand>(WM_SYSCOMMAND),
       wnd::OnMessage<&CAllTabs::OnWindowPosChanged>(WM_WINDOWPOSCHANGED),
       wnd::OnMessage<&CAllTabs::OnHelp>(WM_HELP),
+      wnd::OnTimer<&CAllTabs::OnTimer>(),
       wnd::OnMessage<&CAllTabs::OnTaskbarCreated>(TaskbarCreatedMessage()),
       wnd::OnMenuCommand<&CAllTabs::OnShowMain>(ID_SHOW_MAIN),
       wnd::OnMenuCommand<&CAllTabs::OnShowMini>(ID_SHOW_MINI),
@@ -133,9 +136,37 @@ void CAllTabs::OnSearchDone(const CAlbumList* albums) { m_pAlbumsTab->OnSearchDo
 CAlbum* CAllTabs::CurrentAlbum() const { return m_pAlbumsTab->m_pCurrentAlbum; }
 void CAllTabs::ClearCurrentAlbum() { m_pAlbumsTab->m_pCurrentAlbum = nullptr; }
 bool CAllTabs::IsSearching() const { return m_pAlbumsTab->m_bSearching != 0; }
-void CAllTabs::ShowReady() { SetText(kReadyCaption); }
-void CAllTabs::ShowProgress(const std::string& text) {
+void CAllTabs::ShowReady() {
+  KillTimer(kCaptionTimer);
+  m_bCaptionPaced = false;
+  m_strPendingCaption.clear();
+  SetText(kReadyCaption);
+}
+
+// Under Wine a new caption costs about 2 ms (the title bar is drawn again at once), and a
+// search reports its progress some hundred times a second. The first text shows at once;
+// those that follow within the pace are shown at its next tick, the newest one only.
+void CAllTabs::ShowCaptionPaced(const std::string& text) {
+  if (m_bCaptionPaced) {
+    m_strPendingCaption = text;
+    return;
+  }
   SetText(text);
+  m_bCaptionPaced = SetTimer(kCaptionTimer, kCaptionPaceMs);
+}
+
+void CAllTabs::OnTimer(UINT_PTR id) {
+  if (id != kCaptionTimer) return;
+  if (m_strPendingCaption.empty()) {
+    KillTimer(kCaptionTimer);
+    m_bCaptionPaced = false;
+    return;
+  }
+  SetText(m_strPendingCaption);
+  m_strPendingCaption.clear();
+}
+void CAllTabs::ShowProgress(const std::string& text) {
+  ShowCaptionPaced(text);
   if (m_bMiniCreated) m_pMini->ShowProgress(text);
 }
 

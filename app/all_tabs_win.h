@@ -73,6 +73,8 @@ class CAllTabs : public CResizableSheet, public ISearchHost, private ISearchView
   LRESULT OnSysCommand(WPARAM command, LPARAM);
   LRESULT OnWindowPosChanged(WPARAM, LPARAM);
   LRESULT OnHelp(WPARAM, LPARAM);
+  void ShowCaptionPaced(const std::string& text);
+  void OnTimer(UINT_PTR id);
   void OnShowMain();
   void OnShowMini();
 
@@ -82,6 +84,8 @@ class CAllTabs : public CResizableSheet, public ISearchHost, private ISearchView
   CReviewsTab* m_pReviewsTab = nullptr;
   CMini* m_pMini = nullptr;
   bool m_bMiniCreated = false;
+  bool m_bCaptionPaced = false;     // a caption was set within the pace: newer ones wait
+  std::string m_strPendingCaption;  // the newest progress text not yet shown, or ""
   std::unique_ptr<CCatalogueHost> m_pCatalogue;
   std::unique_ptr<CTrayIcon> m_pTrayIcon;
 };

@@ -367,6 +367,8 @@ TEST_F(SearchWindowTest, StopAndExitEndATransferThatTheServerDrips) {
   for (int i = 0; i < 1000 && AlbumRows() == 0; ++i) Sleep(10);  // page 1 is in, page 9 drips
   ASSERT_EQ(AlbumRows(), 10);
   Sleep(500);
+  // Captions are paced: the progress after page 1 shows although no other step follows it.
+  EXPECT_EQ(Text(main_), "Downloading... 4 %");
   const DWORD stopped = GetTickCount();
   Click(kSearchButton);  // "Stop"
   while (Searching() && GetTickCount() - stopped < 10000) Sleep(10);
