@@ -21,6 +21,10 @@ execute_process(
 if(NOT _id3_result EQUAL 0)
   message(FATAL_ERROR "building id3lib failed (scripts/build-id3lib.sh ${_id3_target})")
 endif()
+# A new or changed patch builds the library again at the next build, not only at the next setup.
+file(GLOB _id3_patches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/scripts/patches/id3lib-*.patch)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_CURRENT_SOURCE_DIR}/scripts/build-id3lib.sh ${_id3_patches})
 
 add_library(id3lib STATIC IMPORTED GLOBAL)
 set_target_properties(id3lib PROPERTIES

@@ -1,6 +1,7 @@
 // A file may declare buffers of gigabytes (a compressed frame's size), which an allocation
 // can refuse. This program's allocator refuses anything over 256 MB, as a small address
-// space would: such a file must read as one without tags instead of ending the program.
+// space would: such a file must read as one without tags instead of ending the program. And
+// no file of a few bytes may make the library ask for more than a few kilobytes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,10 +17,12 @@ constexpr std::size_t kLargestAllocation = std::size_t{1} << 28;
 
 // The largest size asked for since the last reset.
 std::size_t g_largestRequest = 0;
+// Lowered by a test where growing to the full limit would take minutes.
+std::size_t g_allocationLimit = kLargestAllocation;
 
 void* Allocate(std::size_t size) {
   if (size > g_largestRequest) g_largestRequest = size;
-  if (size > kLargestAllocation) throw std::bad_alloc();
+  if (size > g_allocationLimit) throw std::bad_alloc();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -78,6 +81,25 @@ TEST(Allocation, NoFrameGetsABufferLargerThanItsBytesCanInflateTo) {
     file.LoadFile(path);
     EXPECT_LT(g_largestRequest, std::size_t{64} << 10);
   }
+}
+
+// The involved-people frame is a list of strings. In UTF-16 a lone byte at its end makes no
+// character; it used to hold the reading in a loop that added empty names until memory ran out.
+TEST(Allocation, AListOfNamesEndingInALoneByteIsReadToItsEnd) {
+  const std::string people("\x01\xFF\xFE" "A\0" "\0\0" "B", 8);  // UTF-16: "A", an end, then "B" alone
+  const std::string bytes =
+      V23Tag({V23Frame("TIT2", std::string("\0Title", 6)), V23Frame("IPLS", people)}, 64) + SilentAudio(4);
+  testing_support::TempDir dir;
+  const std::string path = dir.File("a.mp3");
+  testing_support::WriteFileBytes(path, bytes);
+  g_largestRequest = 0;
+  g_allocationLimit = std::size_t{1} << 20;
+  CTagFile file;
+  file.LoadFile(path);
+  g_allocationLimit = kLargestAllocation;
+  EXPECT_LT(g_largestRequest, std::size_t{64} << 10);
+  ASSERT_TRUE(file.IsLoaded());
+  EXPECT_EQ(file.GetInfo().Get(TagText::kTitle), "Title");
 }
 
 TEST(Allocation, AFrameClaimingGigabytesReadsAsNoTagAndIsNotWritten) {
