@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/text.h"
 #include "catalogue/amazon_xml.h"
 
 namespace {
@@ -32,8 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const CAlbumList* albums = reader.GetAlbumList();
   if (!albums) return 0;
-  // The entity replacements never make a record start, so the converted bytes bound the count.
-  Require(albums->size() <= Count(text::AnsiFromUtf8(bytes), "<Details url=\""));
+  // The entity replacements never make a record start, and neither does the conversion to the
+  // portable code page: the mark is ASCII without '?', and a non-ASCII sequence only ever becomes
+  // bytes above 127 or '?'. So the input's own bytes bound the count; converting them again here
+  // took about 40% of each run.
+  Require(albums->size() <= Count(bytes, "<Details url=\""));
   for (const auto& album : *albums) {
     Require(album->GetArtistKey() == "fuzz");
     std::string values = album->GetAsin() + album->GetProductName() + album->GetArtist() + album->GetReleaseDate() +
