@@ -315,7 +315,9 @@ TEST_F(MiniWindowTest, TheLabelShowsTheDownloadProgressUntilTheNextPaint) {
   // Once an album is current, between two pages.
   ASSERT_TRUE(RunUntil(app_, [&] { return AlbumRows() > 0 && Text(Label()).rfind("Downloading... ", 0) == 0; },
                        20000));
-  EXPECT_EQ(Text(Label()), Text(sheet_));
+  // The main window's caption follows at its pace (a few tens of milliseconds).
+  EXPECT_TRUE(RunUntil(app_, [&] { return Text(Label()) == Text(sheet_); }, 2000))
+      << Text(Label()) << " / " << Text(sheet_);
   RedrawWindow(mini_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
   EXPECT_EQ(Text(Label()), "Corvantis");
   app_.sheet().SendMessage(WM_COMMAND, MAKEWPARAM(ID_STOP, 0), 0);
