@@ -286,7 +286,10 @@ TEST_F(AlbumsPageTest, WebActionsHandTheirExactAddressesToTheShell) {
   // Nothing plays: the searches go out with empty terms. F6 is the lyrics search too.
   const std::string search = "http://search.test/search?hl=en&ie=UTF-8&oe=UTF-8&q=";
   const std::string lucky = "%22&btnI=I%27m+Feeling+Lucky";
-  MSG f6{sheet, WM_KEYUP, VK_F6, 0};
+  MSG f6{};
+  f6.hwnd = sheet;
+  f6.message = WM_KEYUP;
+  f6.wParam = VK_F6;
   app_.PreTranslateMessage(&f6);
   EXPECT_EQ(next(), search + "lyrics+lyrics+%22%22+%22" + lucky);
   const std::pair<UINT, std::string> searches[] = {
