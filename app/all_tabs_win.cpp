@@ -165,6 +165,7 @@ void CAllTabs::OnTimer(UINT_PTR id) {
   SetText(m_strPendingCaption);
   m_strPendingCaption.clear();
 }
+
 void CAllTabs::ShowProgress(const std::string& text) {
   ShowCaptionPaced(text);
   if (m_bMiniCreated) m_pMini->ShowProgress(text);
