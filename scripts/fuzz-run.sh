@@ -4,6 +4,9 @@
 # files), keeping new inputs in WORKDIR/corpus; a crash is written to WORKDIR as crash-*.
 # Exits 77 (skipped) when a seed is absent: the shared test data is not always there.
 # Memory is capped: 1 GB resident, 64 MB for one allocation; one input may take 10 seconds.
+# libFuzzer would purge the sanitizer's allocator every second once the resident set passes half
+# the cap, which AddressSanitizer's quarantine alone nearly fills: every block then comes back as
+# a fresh page, and the rate falls to a quarter. The cap still holds without the purge.
 set -euo pipefail
 fuzzer=$(realpath "$1") work=$(realpath -m "$2") seconds=$3
 shift 3
@@ -25,4 +28,4 @@ for seed in "$@"; do
 done
 cd "$work"
 exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=64 \
-  -print_final_stats=1 "${options[@]}" corpus "${seeds[@]}"
+  -purge_allocator_interval=-1 -print_final_stats=1 "${options[@]}" corpus "${seeds[@]}"
