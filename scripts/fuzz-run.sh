@@ -2,7 +2,8 @@
 # fuzz-run.sh FUZZER WORKDIR SECONDS [libFuzzer options...] -- SEED...
 # Runs a fuzz target for SECONDS from its seeds (folders, searched recursively, or single
 # files), keeping new inputs in WORKDIR/corpus; a crash is written to WORKDIR as crash-*.
-# Exits 77 (skipped) when a seed is absent: the shared test data is not always there.
+# Exits 77 (skipped) when a seed is absent: the shared test data is not always there. libFuzzer
+# reports what it finds with 77 too, so its findings exit with 1 here, or CTest would call them skipped.
 # Memory is capped: 1 GB resident, 64 MB for one allocation; one input may take 10 seconds.
 # libFuzzer would purge the sanitizer's allocator every second once the resident set passes half
 # the cap, which AddressSanitizer's quarantine alone nearly fills: every block then comes back as
@@ -28,4 +29,4 @@ for seed in "$@"; do
 done
 cd "$work"
 exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=64 \
-  -purge_allocator_interval=-1 -print_final_stats=1 "${options[@]}" corpus "${seeds[@]}"
+  -purge_allocator_interval=-1 -error_exitcode=1 -print_final_stats=1 "${options[@]}" corpus "${seeds[@]}"
