@@ -1,5 +1,6 @@
 #include "catalogue/amazon_xml.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <exception>
@@ -183,7 +184,9 @@ void CAmazonXml::Parse() {
     m_nTotalPages = -1;
   } else {
     p = total + kTagText[kTotalPages].size();
-    m_nTotalPages = LeadingInt(std::string_view(m_strText).substr(p));
+    // No count of pages is below zero, and -1 and -2 are this reader's own signals: an answer
+    // claiming -2 would be taken for an error page and fetched again, its albums listed twice.
+    m_nTotalPages = std::max(0, LeadingInt(std::string_view(m_strText).substr(p)));
   }
   int records = 0;
   for (size_t at = scan.Find(kDetails, p); at != kNone && at > 1; at = scan.Find(kDetails, p)) {

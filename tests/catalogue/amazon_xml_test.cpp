@@ -209,7 +209,9 @@ TEST_F(AmazonXmlTest, ValuesRunToTheEndOfACutText) {
 
 TEST_F(AmazonXmlTest, TotalPagesReadLikeAtoi) {
   const std::pair<const char*, int> cases[] = {
-      {"7", 7}, {" 12abc", 12}, {"+5", 5}, {"-3", -3}, {"abc", 0}, {"", 0}, {"99999999999", INT_MAX}};
+      {"7", 7}, {" 12abc", 12}, {"+5", 5}, {"abc", 0}, {"", 0}, {"99999999999", INT_MAX},
+      // Below zero is no count, and must not pass for the "no total" or "not XML" signal.
+      {"-3", 0}, {"-2", 0}, {"-1", 0}};
   for (const auto& [text, total] : cases) {
     reader.Reset("x");
     reader.LoadAnswer(std::string(kXmlHead) + "<TotalPages>" + text + "</TotalPages></ProductInfo>");

@@ -389,6 +389,15 @@ TEST_F(SearchTest, ALargeCoverIsFetchedOnlyWhenTheMediumOneIsCached) {
   EXPECT_EQ(search_.FetchLargeCover(), 0) << "already cached";
 }
 
+TEST_F(SearchTest, AnXmlPageOneClaimingMinusTwoPagesIsReadOnce) {
+  answers_ = [](const std::string&) { return MakeAnswer(-2, Albums("N", 3, "http://img/")); };
+  search_.StartSearch("The Beatles", false, true);
+  Drain();
+  EXPECT_EQ(pages_.requested.size(), 1u);
+  EXPECT_EQ(view_.finalSize, 3u);
+  EXPECT_EQ(pictures_.requested.size(), 3u);
+}
+
 TEST_F(SearchTest, ASearchWithoutPictureAddressesEndsAfterItsLastPage) {
   answers_ = [](const std::string& url) { return MakeAnswer(2, Albums("Q" + Page(url), 2)); };
   search_.StartSearch("The Beatles", false, true);
