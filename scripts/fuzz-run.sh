@@ -2,8 +2,9 @@
 # fuzz-run.sh FUZZER WORKDIR SECONDS [libFuzzer options...] -- SEED...
 # Runs a fuzz target for SECONDS from its seeds (folders, searched recursively, or single
 # files), keeping new inputs in WORKDIR/corpus; a crash is written to WORKDIR as crash-*.
-# Exits 77 (skipped) when a seed is absent: the shared test data is not always there. libFuzzer
-# reports what it finds with 77 too, so its findings exit with 1 here, or CTest would call them skipped.
+# Exits 77 (skipped) when a seed is absent: the shared test data is not always there.
+# libFuzzer reports what it finds with 77 too, so its findings exit with 1 here, or CTest would
+# call them skipped.
 # Memory is capped: 1 GB resident, 64 MB for one allocation; one input may take 10 seconds.
 # libFuzzer would purge the sanitizer's allocator every second once the resident set passes half
 # the cap, which AddressSanitizer's quarantine alone nearly fills: every block then comes back as
