@@ -30,4 +30,5 @@ for seed in "$@"; do
 done
 cd "$work"
 exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=64 \
-  -purge_allocator_interval=-1 -error_exitcode=1 -print_final_stats=1 "${options[@]}" corpus "${seeds[@]}"
+  -purge_allocator_interval=-1 -error_exitcode=1 -print_final_stats=1 "${options[@]}" \
+  corpus "${seeds[@]}"
