@@ -2,6 +2,7 @@
 // The few file operations the tag writer needs around id3lib, on the platform's own calls
 // so that a path is always taken as the bytes id3lib opens (ANSI on Windows).
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace tagfiles {
@@ -14,5 +15,7 @@ std::size_t MaxNameLength();
 // "x.mp3" for one file, a change of case alone still renames it.
 bool RenameNoReplace(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);
+// Cuts the file to its first `size` bytes.
+bool TruncateFile(const std::string& path, std::uint64_t size);
 
 }  // namespace tagfiles

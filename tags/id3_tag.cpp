@@ -84,6 +84,15 @@ void UseLatin1(ID3_Frame& frame) {
   }
 }
 
+// The comment the program reads and writes is in English or in no stated language; a comment
+// in another language is the user's and stays as it is.
+bool IsOwnComment(const ID3_Frame& frame) {
+  const ID3_Field* language = frame.GetField(ID3FN_LANGUAGE);
+  if (!language) return true;
+  const std::string code = FieldText(*language);
+  return code.empty() || code == "eng" || code == "XXX";
+}
+
 bool UpdateTag(ID3_Tag& tag, ID3_TagType type) {
   try {
     return (tag.Update(type) & type) != 0;
@@ -117,16 +126,82 @@ bool AudioStartsWithin(std::istream& in, std::streamoff from, std::streamoff end
   return false;
 }
 
+// The signatures of the other audio formats players keep in their playlists (FLAC, RIFF WAV,
+// Ogg, AIFF, Monkey's Audio, WavPack, MP4 at byte 4, ASF): such a file may carry an ID3v2 tag
+// in front, but its audio is not MPEG and a tag written into it could break it.
+bool OtherAudioFormatAt(std::istream& in, std::streamoff at) {
+  unsigned char start[16] = {};
+  in.clear();
+  if (!in.seekg(at)) return false;
+  in.read(reinterpret_cast<char*>(start), sizeof start);
+  if (in.gcount() < 8) return false;
+  for (const char* magic : {"fLaC", "RIFF", "OggS", "FORM", "MAC ", "wvpk"}) {
+    if (std::memcmp(start, magic, 4) == 0) return true;
+  }
+  static const unsigned char kAsfHeader[8] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11};
+  return std::memcmp(start + 4, "ftyp", 4) == 0 || std::memcmp(start, kAsfHeader, sizeof kAsfHeader) == 0;
+}
+
+// How far into a file without a leading tag its first MPEG audio frame may start (encoders
+// leave a few zero bytes or a stray header in front of it).
+constexpr std::streamoff kMpegSearchBytes = 64 * 1024;
+
+// Whether MPEG audio starts within the first kMpegSearchBytes of a file without a leading tag:
+// three frames in a row, or a whole frame at its very start (a file of a frame or two).
+bool UntaggedAudioStarts(std::istream& in, std::streamoff size) {
+  if (AudioStartsWithin(in, 0, std::min(size, kMpegSearchBytes))) return true;
+  unsigned char header[4] = {};
+  in.clear();
+  if (!in.seekg(0) || !in.read(reinterpret_cast<char*>(header), sizeof header)) return false;
+  const std::size_t length = MpegFrameLength(header, sizeof header);
+  return length > 0 && static_cast<std::streamoff>(length) <= size;
+}
+
+// Whether the file holds only zero bytes in [from, to), to its end at least.
+bool OnlyZerosWithin(std::istream& in, std::streamoff from, std::streamoff to) {
+  if (to < from) return false;
+  in.clear();
+  if (!in.seekg(from)) return false;
+  char block[16 * 1024];
+  for (std::streamoff left = to - from; left > 0;) {
+    const auto want = static_cast<std::streamsize>(std::min<std::streamoff>(left, sizeof block));
+    if (!in.read(block, want) || std::any_of(block, block + want, [](char c) { return c != '\0'; })) return false;
+    left -= want;
+  }
+  return true;
+}
+
+// The end of the ID3v2 tag whose header starts at `at`; `at` itself when there is none.
+std::streamoff TagEnd(std::istream& in, std::streamoff at) {
+  unsigned char header[10];
+  in.clear();
+  if (!in.seekg(at) || !in.read(reinterpret_cast<char*>(header), sizeof header) ||
+      std::memcmp(header, "ID3", 3) != 0) {
+    return at;
+  }
+  const bool footer = header[3] == 4 && (header[5] & 0x10) != 0;
+  return at + 10 + ReadBigEndian(header + 6, 4, 7) + (footer ? 10 : 0);
+}
+
 }  // namespace
 
 TagHeaderCheck CheckTagHeader(std::istream& in) {
   TagHeaderCheck check;
-  unsigned char header[10];
-  if (!in.read(reinterpret_cast<char*>(header), sizeof header) || std::memcmp(header, "ID3", 3) != 0) return check;
-  const bool footer = header[3] == 4 && (header[5] & 0x10) != 0;
-  const std::streamoff end = 10 + ReadBigEndian(header + 6, 4, 7) + (footer ? 10 : 0);
-  check.fitsFile = in.seekg(0, std::ios::end) && in.tellg() >= end;
+  const std::streamoff end = TagEnd(in, 0);
+  in.clear();
+  const std::streamoff size = in.seekg(0, std::ios::end) ? static_cast<std::streamoff>(in.tellg()) : 0;
+  if (end == 0) {
+    check.mpegAudio = !OtherAudioFormatAt(in, 0) && UntaggedAudioStarts(in, size);
+    return check;
+  }
+  check.fitsFile = size >= end;
   check.audioInsideTag = check.fitsFile && AudioStartsWithin(in, 10, end);
+  // Behind the tag (and any tags stacked behind it) the audio must not be another format's.
+  check.tagsEnd = end;
+  for (std::streamoff next; check.fitsFile && (next = TagEnd(in, check.tagsEnd)) != check.tagsEnd && next <= size;) {
+    check.tagsEnd = next;
+  }
+  check.mpegAudio = !(check.fitsFile && OtherAudioFormatAt(in, check.tagsEnd));
   return check;
 }
 
@@ -135,6 +210,7 @@ CId3Tag::~CId3Tag() = default;
 
 void CId3Tag::Clear() {
   m_pTag->Clear();
+  m_bMpegAudio = false;
   m_bWritable = false;
 }
 
@@ -150,10 +226,16 @@ void CId3Tag::ReadWith(ReadTags readTags) {
 void CId3Tag::Link(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   const TagHeaderCheck check = CheckTagHeader(in);
-  in.close();
-  m_bWritable = check.fitsFile && !check.audioInsideTag &&
+  m_bWritable = check.mpegAudio && check.fitsFile && !check.audioInsideTag &&
                path.size() + std::strlen(kTemporarySuffix) <= tagfiles::MaxPathLength();
   ReadWith([&] { m_pTag->Link(path.c_str(), static_cast<flags_t>(ID3TT_ALL)); });
+  // The library counts zero bytes behind the tags as theirs, but a malformed header can make it
+  // take more (the whole file, for a size of 0 with the extended-header flag): a tag written in
+  // place of all that would overwrite the audio.
+  const auto taken = static_cast<std::streamoff>(m_pTag->GetPrependedBytes());
+  if (taken != check.tagsEnd && !OnlyZerosWithin(in, check.tagsEnd, taken)) m_bWritable = false;
+  // Known whether or not the library could read the tags: a rename needs no tag.
+  m_bMpegAudio = check.mpegAudio;
 }
 
 void CId3Tag::Read(std::string_view fileBytes) {
@@ -166,7 +248,7 @@ void CId3Tag::Read(std::string_view fileBytes) {
 
 ID3_Frame* CId3Tag::FirstFrame(TagText which) const {
   for (ID3_Frame* frame : Frames(*m_pTag)) {
-    if (frame->GetID() == Row(which).frame) return frame;
+    if (frame->GetID() == Row(which).frame && (which != TagText::kComment || IsOwnComment(*frame))) return frame;
   }
   return nullptr;
 }

@@ -4,8 +4,9 @@
 // id3lib's traps, and what this class does about them:
 // - ID3_Tag::Find resumes after its last hit, so with two frames of one id (common in real
 //   files) successive calls alternate between them: the frame written would not be the frame
-//   read back. Frames are located here as the first of their id, in tag order; a text frame
-//   that is written loses its duplicates, which the version 1 tag could otherwise be made of.
+//   read back. Frames are located here as the first of their id, in tag order (the comment as
+//   the first in English or in no stated language); a text frame that is written loses
+//   its duplicates, which the version 1 tag could otherwise be made of.
 // - The char text getter gives nothing for UTF-16 text, and leaves a buffer it fills to the
 //   last byte unterminated; its unicode twin copies twice the text's size (an over-read).
 //   UTF-16 text is taken from the raw text (big-endian) and converted to ANSI; every text is
@@ -19,10 +20,11 @@
 //   Our build keeps the old size whenever the new tag fits into it, however much padding that
 //   leaves (the library resized it once 4 KB would be left over); a tag that grows is rewritten
 //   with the whole file copied behind it through a temporary "<path>.XXXXXX" (Windows build;
-//   a mkstemp name natively), which replaces the file. Update reports failures only as a
-//   result without the tag type. On Windows it removes the file before putting the temporary
-//   one in its place, so when the temporary name is too long to be renamed (a path of 253 or
-//   254 characters) the file is lost: such files are not written.
+//   a mkstemp name natively), which replaces the file. The library wrote that copy unchecked
+//   and removed the file before renaming it into place; our build replaces the file only with
+//   a whole, flushed copy of the right size, in one step, so a full disk leaves it as it was.
+//   Update reports failures only as a result without the tag type. Paths too long for the
+//   temporary name (253 or 254 characters on Windows) are not written.
 // - A tag's size is taken at its word: a write in place keeps it and overwrites whatever the
 //   claim covers, so a claim beyond the end of the file, or one covering MPEG audio frames,
 //   drops audio. Such files are not written.
@@ -33,7 +35,7 @@
 //   allocation, and skips a version 2.2.1 compressed-frames container that claims so much. The
 //   library lets an allocation's exception through: a file it throws on reads as one without tags.
 #include <cstddef>
-#include <iosfwd>
+#include <ios>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +72,9 @@ class CId3Tag {
   // left alone.
   void SetText(TagText which, const std::string& text);
 
+  // Whether the linked file is MPEG audio, the only kind of file a tag is written into.
+  bool IsMpegAudio() const { return m_bMpegAudio; }
+
   // Write the version 1 and the version 2 tag into the linked file; false when the library
   // wrote nothing.
   bool UpdateV1();
@@ -82,15 +87,22 @@ class CId3Tag {
   void ReadWith(ReadTags readTags);
 
   std::unique_ptr<ID3_Tag> m_pTag;
+  bool m_bMpegAudio = false;
   bool m_bWritable = false;
 };
 
-// What the file's leading ID3v2 tag header says before the library reads it.
+// What the file's start says before the library reads it.
 struct TagHeaderCheck {
   // The tag (with its footer) ends within the file; true without a tag.
   bool fitsFile = true;
   // MPEG audio frames start before the tag's claimed end: the size is too large, and a tag
   // written in its place would overwrite them.
   bool audioInsideTag = false;
+  // Where the leading tag ends, with any tags stacked right behind it; 0 without a tag.
+  std::streamoff tagsEnd = 0;
+  // The file is MPEG audio: an ID3v2 tag with no other audio format's signature behind it, or,
+  // without a tag, MPEG audio frames within its first 64 KB. FLAC, WAV, Ogg, MP4, ASF and the
+  // like are not, whatever their name says.
+  bool mpegAudio = false;
 };
 TagHeaderCheck CheckTagHeader(std::istream& fileStart);

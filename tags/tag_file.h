@@ -24,10 +24,16 @@ class CTagFile {
   void SetFrameText(TagText which, const std::string& text);
   // Writes the proposal as frames of both tag versions and reads the record back. With
   // v1Only the three frames only version 2 can carry are left as they are. True when both
-  // versions reached the file.
+  // versions reached the file, as a fresh read of it shows.
   bool WriteTag(const CTagProposal& proposal, bool v1Only);
+  // Whether the loaded file is MPEG audio, the only kind of file written or renamed.
+  bool IsMpegAudio() const { return IsLoaded() && m_tag.IsMpegAudio(); }
 
  private:
+  // Whether a fresh read of the file gives the texts of the tag object, with a version 1 tag
+  // at its end.
+  bool FileHoldsTag() const;
+
   CId3Tag m_tag;
   CTagInfo m_info;
   std::string m_strPath;

@@ -71,7 +71,8 @@ std::string CTagManager::GetCurrentTitle() const {
 }
 
 int CTagManager::RepairFile(CPlayer& player) {
-  if (!m_file.IsLoaded()) return 0;
+  // A FLAC, WAV, Ogg, MP4 or WMA entry is left alone, and so is the player.
+  if (!m_file.IsMpegAudio()) return 0;
   const std::int32_t position = player.GetListPos();
   const int playing = player.IsPlaying();
   const auto time = static_cast<std::int32_t>(playing == 1 ? player.GetOutputTime() : 0);
@@ -88,7 +89,8 @@ int CTagManager::RepairFile(CPlayer& player) {
 }
 
 int CTagManager::RenameFile(CPlayer& player) {
-  if (!m_file.IsLoaded()) return 0;
+  // The name gets ".mp3": only MPEG audio may carry it.
+  if (!m_file.IsMpegAudio()) return 0;
   const std::int32_t position = player.GetListPos();
   const int playing = player.IsPlaying();
   const auto time = static_cast<std::int32_t>(playing == 1 ? player.GetOutputTime() : 0);

@@ -41,12 +41,14 @@ class CTagManager {
   // The loaded file's title, from its tag or else from its name; "" without a file.
   std::string GetCurrentTitle() const;
   // Writes the proposal into the loaded file, stopping the player meanwhile and putting it
-  // back where it was. 1 when the tags reached the file.
+  // back where it was. 1 when the tags reached the file; 0, with the player untouched, without
+  // a file or for one that is not MPEG audio.
   int RepairFile(CPlayer& player);
   // Renames the loaded file after the format preference, in its folder, while the player lets
   // go of it; the playlist entry is replaced by the new name at its index and the tag object
   // follows the file. 1 when the file carries the formatted name (also when it already did);
-  // 0 without a file, for a name the file system cannot hold or one another file has.
+  // 0 without a file, for a file that is not MPEG audio, for a name the file system cannot hold
+  // or one another file has.
   int RenameFile(CPlayer& player);
 
  private:

@@ -25,6 +25,19 @@ std::string V22Tag(const std::string& frameBytes);
 std::string V1Tag(const std::string& title, const std::string& artist, const std::string& album,
                   const std::string& year, const std::string& comment, int track, int genre);
 
+// The frames of an ID3v2.3 tag (header included), each whole: id, size, flags and body.
+std::vector<std::string> V23Frames(const std::string& tag);
+
+// A file of another audio format that players list beside MP3s, each a real header of its kind
+// with a little data behind it.
+struct OtherAudio {
+  std::string kind;
+  std::string bytes;
+};
+// FLAC, FLAC behind an ID3v2 tag, RIFF WAV (whose data is MPEG audio frames, as in a WAV that
+// wraps an MP3), Ogg Vorbis, MP4 (M4A) and ASF (WMA).
+std::vector<OtherAudio> OtherAudioFiles();
+
 // A file's bytes cut into the leading ID3v2 tag (by its header's size), the trailing
 // 128-byte ID3v1 tag and the audio between them.
 struct Mp3Parts {
@@ -37,6 +50,10 @@ Mp3Parts SplitMp3(const std::string& bytes);
 // The MPEG audio stream of a file: from the first of two back-to-back valid MPEG audio frame
 // headers after the leading ID3v2 tags, up to a trailing ID3v1 tag; "" when there is none.
 std::string AudioStream(const std::string& bytes);
+
+// How many ID3v2 tags a file starts with, one right behind the other: a write leaves exactly
+// one, never an old tag stacked behind the new one.
+std::size_t LeadingTags(const std::string& bytes);
 
 // Every file of a folder, by name.
 std::vector<std::string> FolderEntries(const std::string& folder);

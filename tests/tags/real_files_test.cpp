@@ -1,6 +1,7 @@
 // The MP3 files of the shared test data (real files from many taggers, several of them
 // malformed on purpose), read in place and written as copies.
 #include <gtest/gtest.h>
+#include <id3/tag.h>
 
 #include <fstream>
 #include <vector>
@@ -17,7 +18,18 @@ using testing_support::ReadFileBytes;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 
-bool IsRewritable(const TagHeaderCheck& check) { return check.fitsFile && !check.audioInsideTag; }
+// What the tag writer must refuse: a file that is not MPEG audio, a tag header claiming more than
+// the file holds or audio frames, and a file of which the library takes more for its tags than
+// their headers claim, beyond zero padding.
+bool IsRewritable(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const TagHeaderCheck check = CheckTagHeader(in);
+  const ID3_Tag tag(path.c_str());
+  const std::string bytes = ReadFileBytes(path);
+  const std::size_t taken = tag.GetPrependedBytes(), claimed = static_cast<std::size_t>(check.tagsEnd);
+  const bool takesMore = taken > claimed && bytes.find_first_not_of('\0', claimed) < taken;
+  return check.mpegAudio && check.fitsFile && !check.audioInsideTag && !takesMore;
+}
 
 class RealFilesTest : public ::testing::Test {
  protected:
@@ -77,7 +89,7 @@ TEST_F(RealFilesTest, EveryCopyTakesAWriteWithTheAudioUntouched) {
     WriteFileBytes(path, before);
     CTagFile file;
     file.LoadFile(path);
-    if (std::ifstream in(path, std::ios::binary); !IsRewritable(CheckTagHeader(in))) {
+    if (!IsRewritable(path)) {
       EXPECT_FALSE(file.WriteTag(proposal, false));
       EXPECT_EQ(ReadFileBytes(path), before);
       continue;
@@ -85,7 +97,9 @@ TEST_F(RealFilesTest, EveryCopyTakesAWriteWithTheAudioUntouched) {
     EXPECT_TRUE(file.WriteTag(proposal, false));
     EXPECT_EQ(Texts(file.GetInfo()), texts);
     EXPECT_EQ(FolderEntries(dir.path().string()), std::vector<std::string>{"copy.mp3"});
-    EXPECT_EQ(AudioStream(ReadFileBytes(path)), AudioStream(before));
+    const std::string after = ReadFileBytes(path);
+    EXPECT_EQ(AudioStream(after), AudioStream(before));
+    EXPECT_EQ(LeadingTags(after), 1u) << "an old tag is left behind the new one";
     CTagFile fresh;
     fresh.LoadFile(path);
     EXPECT_EQ(Texts(fresh.GetInfo()), Texts(file.GetInfo()));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -359,6 +360,93 @@ TEST_F(TagFileTest, ATagClaimingAudioFramesOfTheFileIsReadButNotWritten) {
     EXPECT_EQ(file.GetInfo().Get(TagText::kTitle), "Title");
     EXPECT_FALSE(file.WriteTag(Proposal(kNewTexts), false));
     EXPECT_EQ(ReadFileBytes(file.GetPath()), before);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TagHeaderCheck, TellsMpegAudioFromOtherFormats) {
+  const std::string audio = SilentAudio(5);
+  struct Case {
+    std::string what;
+    std::string bytes;
+    bool mpeg;
+  };
+  std::vector<Case> cases = {
+      {"tag and audio", V23Tag({TextFrame("TIT2", "Title")}, 100) + audio, true},
+      {"audio alone", audio, true},
+      {"audio behind zero bytes", std::string(300, '\0') + audio, true},
+      {"audio and a version 1 tag", audio + V1Tag("t", "a", "b", "1999", "", 1, 2), true},
+      {"a tag alone", V23Tag({TextFrame("TIT2", "Title")}, 100), true},
+      {"two stacked tags, then audio", V23Tag({TextFrame("TIT2", "A")}, 10) + V23Tag({}, 10) + audio, true},
+      {"no audio", std::string(5000, 'x'), false},
+      {"one frame at the start", std::string("\xFF\xFB\x90\x64", 4) + std::string(500, 'x'), true},
+      {"a frame header cut short", std::string("\xFF\xFB\x90\x64", 4) + std::string(300, 'x'), false},
+      {"empty", "", false},
+  };
+  for (const OtherAudio& other : OtherAudioFiles()) cases.push_back({other.kind, other.bytes, false});
+  cases.push_back({"FLAC behind two stacked tags", V23Tag({}, 10) + V23Tag({}, 10) + OtherAudioFiles()[0].bytes, false});
+  for (const Case& c : cases) {
+    std::istringstream in(c.bytes);
+    EXPECT_EQ(CheckTagHeader(in).mpegAudio, c.mpeg) << c.what;
+  }
+}
+
+TEST_F(TagFileTest, FilesOfOtherAudioFormatsAreReadButNeitherWrittenNorReplaced) {
+  for (const OtherAudio& other : OtherAudioFiles()) {
+    SCOPED_TRACE(other.kind);
+    const std::string path = Make(other.bytes);
+    CTagFile file;
+    file.LoadFile(path);
+    EXPECT_TRUE(file.IsLoaded());
+    EXPECT_FALSE(file.IsMpegAudio());
+    EXPECT_FALSE(file.WriteTag(Proposal(kNewTexts), false));
+    EXPECT_EQ(ReadFileBytes(path), other.bytes);
+    EXPECT_EQ(FolderEntries(dir_.path().string()), std::vector<std::string>{"song.mp3"});
+  }
+  // The tag in front of a FLAC file is still shown.
+  CTagFile tagged;
+  tagged.LoadFile(Make(OtherAudioFiles()[1].bytes));
+  EXPECT_EQ(tagged.GetInfo().Get(TagText::kTitle), "Tagged FLAC");
+}
+
+// Repair owns ten texts; pictures, lyrics, user texts, the album artist, private frames, a
+// comment in another language and the English ones behind the first are the user's.
+TEST_F(TagFileTest, EveryFrameTheWriteDoesNotOwnComesOutByteForByte) {
+  using namespace std::string_literals;
+  const std::string picture = "\0image/jpeg\0\x03" "Front\0"s + "\xFF\xD8\xFF\xE0 jpeg bytes \xFF\xD9";
+  const std::vector<std::string> theirs = {
+      V23Frame("COMM", "\0deu\0Ein Kommentar"s),
+      V23Frame("APIC", picture),
+      V23Frame("USLT", "\0eng\0First line\r\nSecond line"s),
+      V23Frame("TXXX", "\0replaygain_track_gain\0-6.20 dB"s),
+      V23Frame("TXXX", "\x01\xFF\xFEM\0B\0\0\0\xFF\xFEx\0"s),
+      TextFrame("TPE2", "Album Artist"),
+      V23Frame("PRIV", "WM/MediaClassPrimaryID\0\xBC\x7D\x60\xD1\x23\xE3\xE2\x4B"s),
+      V23Frame("COMM", "\0engiTunNORM\0 00000123 00000456"s),
+  };
+  // The comment the program owns stands behind one in German.
+  std::vector<std::string> frames = {theirs[0], TextFrame("TIT2", "Old Title"), CommentFrame("Old note")};
+  frames.insert(frames.end(), theirs.begin() + 1, theirs.end());
+  for (const std::size_t padding : {std::size_t{2000}, std::size_t{0}}) {  // in place, then grown
+    SCOPED_TRACE(padding);
+    const std::string before = V23Tag(frames, padding) + SilentAudio(10);
+    CTagFile file;
+    file.LoadFile(Make(before));
+    EXPECT_EQ(file.GetInfo().Get(TagText::kComment), "Old note");
+    ASSERT_TRUE(file.WriteTag(Proposal(kNewTexts), false));
+    const std::string after = ReadFileBytes(file.GetPath());
+    const std::vector<std::string> written = V23Frames(SplitMp3(after).v2);
+    for (const std::string& frame : theirs) {
+      EXPECT_EQ(std::count(written.begin(), written.end(), frame), 1) << frame.substr(0, 4);
+    }
+    EXPECT_EQ(written.size(), theirs.size() + kTagTextCount);
+    EXPECT_EQ(file.GetInfo().Get(TagText::kComment), "New note");
+    EXPECT_EQ(AudioStream(after), AudioStream(before));
+    EXPECT_EQ(LeadingTags(after), 1u);
+    ExpectCleanWrite(file, before);
   }
 }
 
