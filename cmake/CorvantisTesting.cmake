@@ -39,6 +39,27 @@ if(WIN32)
   set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine LABELS win)
 endif()
 
+# A small disk for the tests of writes that meet a full one: a 1 MB tmpfs (root only), its
+# folder in SMALL_DISK as the tests' platform names it.
+set(CORVANTIS_SMALL_DISK ${CMAKE_BINARY_DIR}/small-disk)
+add_test(NAME small_disk_start COMMAND bash ${CORVANTIS_SCRIPTS}/small-disk.sh start ${CORVANTIS_SMALL_DISK})
+add_test(NAME small_disk_stop COMMAND bash ${CORVANTIS_SCRIPTS}/small-disk.sh stop ${CORVANTIS_SMALL_DISK})
+set_tests_properties(small_disk_start PROPERTIES FIXTURES_SETUP small_disk)
+set_tests_properties(small_disk_stop PROPERTIES FIXTURES_CLEANUP small_disk)
+if(WIN32)
+  set_tests_properties(small_disk_start small_disk_stop PROPERTIES LABELS win)
+  set(CORVANTIS_SMALL_DISK_PATH "Z:${CORVANTIS_SMALL_DISK}")
+else()
+  set_tests_properties(small_disk_start small_disk_stop PROPERTIES LABELS core)
+  set(CORVANTIS_SMALL_DISK_PATH "${CORVANTIS_SMALL_DISK}")
+endif()
+
+# corvantis_uses_small_disk(test): the test may write to the small disk.
+function(corvantis_uses_small_disk name)
+  set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED small_disk)
+  target_compile_definitions(${name} PRIVATE SMALL_DISK="${CORVANTIS_SMALL_DISK_PATH}")
+endfunction()
+
 # corvantis_program_test(name SOURCES ... [LIBS ...])
 # A Windows test that starts corvantis.exe (tests/app/program.h) and may save screenshots.
 function(corvantis_program_test name)

@@ -71,13 +71,15 @@ bool CTagFile::WriteTag(const CTagProposal& proposal, bool v1Only) {
   const Version1Tag before = ReadVersion1Tag(m_strPath);
   const bool v1 = m_tag.UpdateV1();
   const bool v2 = v1 && m_tag.UpdateV2();
-  if (IsLoaded() && !v2) {
+  if (v1 && !v2) {
     // A version 2 tag that had to grow and could not (a full disk) leaves the file as it was:
-    // the version 1 tag goes back too, and the tag object reads the file again.
-    RestoreVersion1Tag(m_strPath, before);
-    m_tag.Link(m_strPath);
+    // the version 1 tag goes back too, and the file is read again.
+    const std::string path = m_strPath;
+    RestoreVersion1Tag(path, before);
+    LoadFile(path);
+  } else {
+    m_info.ReadTag(m_strPath);
   }
-  m_info.ReadTag(m_strPath);
   const bool noLeftover = !IsLoaded() || CleanUpLeftover(m_strPath);
   return v1 && v2 && noLeftover && FileHoldsTag();
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <vector>
 
+#include "base/files.h"
 #include "tags/file_ops.h"
 #include "tags/tag_file.h"
 #include "tests/support/test_support.h"
@@ -448,6 +450,48 @@ TEST_F(TagFileTest, EveryFrameTheWriteDoesNotOwnComesOutByteForByte) {
     EXPECT_EQ(LeadingTags(after), 1u);
     ExpectCleanWrite(file, before);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Fills the rest of the disk the folder is on with a file of that name.
+void FillDisk(const std::string& path) {
+  std::FILE* filler = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(filler, nullptr);
+  std::setvbuf(filler, nullptr, _IONBF, 0);
+  const std::string block(4096, 'f');
+  while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+  }
+  while (std::fwrite("f", 1, 1, filler) == 1) {
+  }
+  std::fclose(filler);
+}
+
+TEST(FullDisk, ATagThatMustGrowLeavesTheFileAsItWasAndIsWrittenOnceThereIsRoom) {
+  const std::string disk = SMALL_DISK;
+  if (!files::IsRegularFile(disk + "/small-disk")) GTEST_SKIP() << "no small disk at " << disk << " (mounting it needs root)";
+  const std::string path = disk + "/song.mp3", filler = disk + "/filler";
+  // A version 1 tag only: the new version 2 tag grows the file, which is copied behind it.
+  const std::string before = SilentAudio(300) + V1Tag("Title", "Artist", "Album", "1999", "", 1, 17);
+  WriteFileBytes(path, before);
+  ASSERT_NO_FATAL_FAILURE(FillDisk(filler));
+  CTagFile file;
+  file.LoadFile(path);
+  EXPECT_FALSE(file.WriteTag(Proposal(kNewTexts), false));
+  EXPECT_EQ(ReadFileBytes(path), before);
+  EXPECT_EQ(FolderEntries(disk), (std::vector<std::string>{"filler", "small-disk", "song.mp3"}));
+  EXPECT_EQ(file.GetInfo().Get(TagText::kTitle), "Title") << "the page shows what the file holds";
+
+  // With room again the same tag object writes the tag, with nothing of the old one behind it.
+  tagfiles::RemoveFile(filler);
+  EXPECT_TRUE(file.WriteTag(Proposal(kNewTexts), false));
+  const std::string after = ReadFileBytes(path);
+  EXPECT_EQ(AudioStream(after), AudioStream(before));
+  EXPECT_EQ(LeadingTags(after), 1u);
+  EXPECT_EQ(Texts(file.GetInfo()), kNewTexts);
+  tagfiles::RemoveFile(path);
 }
 
 }  // namespace
