@@ -25,6 +25,8 @@ TEST(QueryTest, DecodesPairsInOrderAndRefusesMalformedEscapes) {
       {"&&a=1&", true, {{"a", "1"}}},
       {"a=b=c", true, {{"a", "b=c"}}},
       {"t=bj%F6rk&z=%00", true, {{"t", "bj\xF6rk"}, {"z", std::string(1, '\0')}}},
+      {"a=%2b&t=bj%f6rk", true, {{"a", "+"}, {"t", "bj\xF6rk"}}},
+      {"%4a%4B=%7e", true, {{"JK", "~"}}},
       {"", true, {}},
       {"a=%zz", false, {}},
       {"a=%4", false, {}},

@@ -149,6 +149,26 @@ TEST_F(OwnServerTest, OneAddressCountsOncePerAlbumPerHourAndTheListKeepsSevenDay
   EXPECT_EQ(TopJson().size(), 0u);
 }
 
+// Another writer holds the database past the store's busy timeout, so the report's
+// transaction cannot begin: the client must hear that it was not stored.
+TEST_F(OwnServerTest, ReportWhoseTransactionFailsIsAnswered503AndNotListed) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(m_dir.File("reports.db").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const auto held = Get(kReport);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held->status, 503);
+  EXPECT_EQ(held->body, "not stored, try again later\n");
+  EXPECT_EQ(TopJson().size(), 0u);
+  EXPECT_EQ(StoredReports(), 0);
+
+  // Once the lock is gone the same report counts: nothing of the failed one was kept.
+  EXPECT_EQ(Get(kReport)->body, "OK\n");
+  EXPECT_EQ(StoredReports(), 1);
+}
+
 TEST_F(OwnServerTest, BuyLinkRedirectsToTheStoresProductPageOnly) {
   const auto got = Get("/own/buy_music.php?album=abbey%20road&asin=B00000XYZ0&artist=the%20beatles");
   ASSERT_TRUE(got);
