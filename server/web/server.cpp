@@ -1,13 +1,12 @@
 #include "server.h"
 
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <chrono>
 #include <cstring>
 #include <ctime>
 
+#include "guarded_server.h"
 #include "pages.h"
 #include "query.h"
 #include "report.h"
@@ -27,14 +26,6 @@ std::string Exact(const std::string& path) {
   return pattern;
 }
 
-// httplib listens with a backlog of 5: a crowd of clients connecting at once would have its
-// surplus connections dropped and retried a second later.
-class Server : public httplib::Server {
- public:
-  static constexpr int kBacklog = 512;
-  bool DeepenBacklog() { return ::listen(svr_sock_, kBacklog) == 0; }
-};
-
 void Plain(httplib::Response& res, int status, const std::string& text) {
   res.status = status;
   res.set_content(text, "text/plain; charset=utf-8");
@@ -51,7 +42,8 @@ OwnServer::OwnServer(Config config, Store& store, Clock clock)
       m_store(store),
       m_clock(std::move(clock)),
       m_writer(store),
-      m_server(std::make_unique<Server>()) {
+      m_server(std::make_unique<serving::GuardedServer>(serving::Guards{m_config.threads, m_config.requestDeadline,
+                                                                          m_config.connectionsPerAddress})) {
   if (!m_config.accessLog.empty()) m_log = std::fopen(m_config.accessLog.c_str(), "a");
   Route();
 }
@@ -92,7 +84,7 @@ int OwnServer::Bind() {
   } else {
     m_nPort = m_server->bind_to_port(m_config.host, m_config.port) ? m_config.port : -1;
   }
-  if (m_nPort > 0 && !static_cast<Server&>(*m_server).DeepenBacklog()) m_nPort = -1;
+  if (m_nPort > 0 && !static_cast<serving::GuardedServer&>(*m_server).DeepenBacklog()) m_nPort = -1;
   return m_nPort;
 }
 
@@ -102,14 +94,9 @@ void OwnServer::Stop() { m_server->stop(); }
 
 void OwnServer::Route() {
   httplib::Server& s = *m_server;
-  const int threads = m_config.threads;
-  s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
   serving::ApplySocketRules(s);
   s.set_keep_alive_max_count(1000);
-  s.set_keep_alive_timeout(5);
-  s.set_read_timeout(5);
   s.set_write_timeout(5);
-  s.set_payload_max_length(16 * 1024);
 
   if (m_log) {
     s.set_logger([this](const httplib::Request& req, const httplib::Response& res) { Log(req.method, req.target, res.status); });
