@@ -21,7 +21,7 @@ namespace serving {
 struct Guards {
   int threads = 32;                 // complete requests served at once
   int requestSeconds = 5;           // a whole request, from its first byte (or the connection)
-  int connectionsPerAddress = 8;    // open at once from one client address
+  int connectionsPerAddress = 16;   // open at once from one client address
   size_t headBytes = 16 * 1024;     // request line and headers
   size_t bodyBytes = 16 * 1024;
 };
