@@ -41,7 +41,8 @@ OwnServer::OwnServer(Config config, Store& store, Clock clock)
     : m_config(std::move(config)),
       m_store(store),
       m_clock(std::move(clock)),
-      m_writer(store),
+      m_writer(store, [this](const std::string& what) { Note(what); }),
+      m_top([this](int64_t now, std::vector<TopEntry>& top) { return m_store.Top(now - kTopSeconds, kTopAlbums, top); }),
       m_server(std::make_unique<serving::GuardedServer>(serving::Guards{m_config.threads, m_config.requestDeadline,
                                                                           m_config.connectionsPerAddress})) {
   if (!m_config.accessLog.empty()) m_log = std::fopen(m_config.accessLog.c_str(), "a");
@@ -53,26 +54,46 @@ OwnServer::~OwnServer() {
   if (m_log) std::fclose(m_log);
 }
 
-// "2026-12-13T02:59:00Z GET /own/misc/version2 200"; bytes outside printable ASCII written
-// as %XX, so a request cannot forge lines or reach a terminal reading the log.
+namespace {
+
+// Bytes outside printable ASCII written as %XX, so a request cannot forge lines or reach a
+// terminal reading the log.
+std::string Printable(const std::string& text, bool spaces) {
+  std::string printable;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte > 0x20 || (spaces && byte == 0x20)) && byte < 0x7F) {
+      printable.push_back(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+      printable += escaped;
+    }
+  }
+  return printable;
+}
+
+}  // namespace
+
+// "2026-12-13T02:59:00Z GET /own/misc/version2 200"
 void OwnServer::Log(const std::string& method, const std::string& target, int status) {
+  WriteLog(Printable(method, false) + " " + Printable(target, false) + " " + std::to_string(status));
+}
+
+// "2026-12-13T02:59:00Z - reports are not stored: disk I/O error"
+void OwnServer::Note(const std::string& what) {
+  const std::string line = Printable(what, true);
+  std::fprintf(stderr, "corvantis-server: %s\n", line.c_str());
+  if (m_log) WriteLog("- " + line);
+}
+
+void OwnServer::WriteLog(const std::string& text) {
   const std::time_t now = static_cast<std::time_t>(m_clock());
   std::tm tm{};
   gmtime_r(&now, &tm);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
-  std::string line = std::string(stamp) + " " + method + " ";
-  for (const char c : target) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte > 0x20 && byte < 0x7F) {
-      line.push_back(c);
-    } else {
-      char escaped[4];
-      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
-      line += escaped;
-    }
-  }
-  line += " " + std::to_string(status) + "\n";
+  const std::string line = std::string(stamp) + " " + text + "\n";
   std::lock_guard<std::mutex> lock(m_logMutex);
   std::fputs(line.c_str(), m_log);
   std::fflush(m_log);
@@ -120,6 +141,11 @@ void OwnServer::Route() {
   });
 
   s.Get(Exact(base + "top20_add.php"), [this](const httplib::Request& req, httplib::Response& res) {
+    // httplib routes HEAD to the GET handlers: a HEAD must store nothing.
+    if (req.method != "GET") {
+      res.set_header("Allow", "GET");
+      return Plain(res, 405, "only GET stores a report\n");
+    }
     QueryPairs pairs;
     Submission submission;
     if (!ParseQuery(QueryOf(req.target), pairs)) return Plain(res, 400, "malformed query\n");
@@ -146,9 +172,10 @@ void OwnServer::Route() {
 
   const auto top = [this](bool json) {
     return [this, json](const httplib::Request&, httplib::Response& res) {
-      const int64_t since = m_clock() - kTopSeconds;
       std::vector<TopEntry> entries;
-      if (!m_store.Top(since, kTopAlbums, entries)) return Plain(res, 503, "the list is not available, try again later\n");
+      int64_t at = 0;
+      if (!m_top.Get(m_clock(), entries, at)) return Plain(res, 503, "the list is not available, try again later\n");
+      const int64_t since = at - kTopSeconds;
       if (json) {
         res.set_content(TopJson(m_config, entries, since), "application/json");
       } else {
