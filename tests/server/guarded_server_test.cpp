@@ -51,6 +51,13 @@ TEST(InspectRequestTest, WaitsForTheWholeRequestAndRefusesWhatCannotFit) {
   }
 }
 
+// The default guards with one setting changed.
+serving::Guards With(int serving::Guards::*setting, int value) {
+  serving::Guards guards;
+  guards.*setting = value;
+  return guards;
+}
+
 class GuardedServerTest : public ::testing::Test {
  protected:
   void Start(const serving::Guards& guards) {
@@ -80,9 +87,7 @@ class GuardedServerTest : public ::testing::Test {
 };
 
 TEST_F(GuardedServerTest, ASlowClientHoldsNoServingThread) {
-  serving::Guards guards;
-  guards.threads = 1;
-  Start(guards);
+  Start(With(&serving::Guards::threads, 1));
   RawConnection slow(m_nPort, "127.0.0.2");
   ASSERT_TRUE(slow.Send("GET / HTTP/1.1\r\nHost: x\r\n"));
   EXPECT_EQ(Ask("127.0.0.3"), 200) << "the only thread waits for the slow client's head";
@@ -91,9 +96,7 @@ TEST_F(GuardedServerTest, ASlowClientHoldsNoServingThread) {
 }
 
 TEST_F(GuardedServerTest, ARequestTrickledPastTheDeadlineIsClosed) {
-  serving::Guards guards;
-  guards.requestSeconds = 1;
-  Start(guards);
+  Start(With(&serving::Guards::requestSeconds, 1));
   RawConnection slow(m_nPort, "127.0.0.2");
   ASSERT_TRUE(slow.Send("GET / HTTP/1.1\r\n"));
   // A header byte every 100 ms: each well within any pause a server allows, the whole far
@@ -108,9 +111,7 @@ TEST_F(GuardedServerTest, ARequestTrickledPastTheDeadlineIsClosed) {
 }
 
 TEST_F(GuardedServerTest, ConnectionsBeyondTheCapOfOneAddressAreRefusedAtOnce) {
-  serving::Guards guards;
-  guards.connectionsPerAddress = 2;
-  Start(guards);
+  Start(With(&serving::Guards::connectionsPerAddress, 2));
   auto first = std::make_unique<RawConnection>(m_nPort, "127.0.0.5");
   RawConnection second(m_nPort, "127.0.0.5");
   ASSERT_TRUE(first->Open() && second.Open());
