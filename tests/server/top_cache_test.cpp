@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace {
 
 using own_server::TopCache;
@@ -43,6 +47,40 @@ TEST(TopCacheTest, ComputesAtMostOnceEveryFewSecondsAndNeverKeepsAFailure) {
     ASSERT_EQ(top.size(), 1u);
     EXPECT_EQ(top[0].count, s.at) << "the list computed for that time";
   }
+}
+
+TEST(TopCacheTest, ARequestDuringAComputationGetsThePreviousListWithoutWaiting) {
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::promise<void> computing;
+  int computed = 0;
+  TopCache cache([&](int64_t now, std::vector<TopEntry>& top) {
+    if (++computed == 2) {
+      computing.set_value();
+      released.wait();
+    }
+    top = {{"B000000001", "title", "artist", now, false}};
+    return true;
+  });
+  std::vector<TopEntry> top;
+  int64_t at = 0;
+  ASSERT_TRUE(cache.Get(kNow, top, at));
+  const int64_t later = kNow + own_server::kTopRefreshSeconds;
+  std::thread first([&] {
+    std::vector<TopEntry> mine;
+    int64_t mineAt = 0;
+    cache.Get(later, mine, mineAt);
+  });
+  computing.get_future().wait();
+  // Bounded: a request that waited for the computation would never end here.
+  auto meanwhile = std::async(std::launch::async, [&] { return cache.Get(later, top, at); });
+  const bool answered = meanwhile.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  release.set_value();
+  first.join();
+  ASSERT_TRUE(answered);
+  EXPECT_TRUE(meanwhile.get());
+  EXPECT_EQ(at, kNow);
+  EXPECT_EQ(computed, 2);
 }
 
 }  // namespace
