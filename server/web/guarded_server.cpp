@@ -71,7 +71,7 @@ int MillisecondsUntil(Clock::time_point when, Clock::time_point now) {
 
 }  // namespace
 
-Gathered InspectRequest(std::string_view bytes, const Guards& guards) {
+Gathered ExamineRequest(std::string_view bytes, const Guards& guards) {
   const size_t end = bytes.find("\r\n\r\n");
   if (end == std::string_view::npos) return bytes.size() > guards.headBytes ? Refused(431) : Gathered{};
   const size_t headLength = end + 4;
@@ -281,7 +281,7 @@ bool GuardedServer::Advance(std::unique_ptr<Connection>& c, TimePoint now) {
   if (c->closing) {
     if (now < c->deadline) return true;
   } else {
-    const Gathered gathered = InspectRequest(c->bytes, guards_);
+    const Gathered gathered = ExamineRequest(c->bytes, guards_);
     if (gathered.kind == Gathered::kComplete) {
       Connection* const raw = c.release();
       workers_->enqueue([this, raw, length = gathered.length] { Serve(std::unique_ptr<Connection>(raw), length); });

@@ -32,7 +32,7 @@ struct Gathered {
   size_t length = 0;  // kComplete: the request's bytes (head and body)
   int status = 0;     // kRefused: the answer's status
 };
-Gathered InspectRequest(std::string_view bytes, const Guards& guards);
+Gathered ExamineRequest(std::string_view bytes, const Guards& guards);
 
 class GuardedServer : public httplib::Server {
  public:

@@ -18,7 +18,7 @@ using server_testing::RawConnection;
 using server_testing::StatusOf;
 using serving::Gathered;
 
-TEST(InspectRequestTest, WaitsForTheWholeRequestAndRefusesWhatCannotFit) {
+TEST(ExamineRequestTest, WaitsForTheWholeRequestAndRefusesWhatCannotFit) {
   serving::Guards guards;
   guards.headBytes = 64;
   guards.bodyBytes = 10;
@@ -45,7 +45,7 @@ TEST(InspectRequestTest, WaitsForTheWholeRequestAndRefusesWhatCannotFit) {
       {"GET / HTTP/1.1\r\nX: " + std::string(44, 'a') + "\r\n\r\n", Gathered::kRefused, 431},
   };
   for (const Case& c : cases) {
-    const Gathered got = serving::InspectRequest(c.bytes, guards);
+    const Gathered got = serving::ExamineRequest(c.bytes, guards);
     EXPECT_EQ(got.kind, c.kind) << c.bytes;
     EXPECT_EQ(c.kind == Gathered::kRefused ? static_cast<size_t>(got.status) : got.length, c.length) << c.bytes;
   }
