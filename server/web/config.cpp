@@ -50,6 +50,9 @@ bool Apply(const std::string& key, const std::string& value, Config& c, std::str
   else if (key == "image_host") c.imageHost = value;
   else if (key == "access_log") c.accessLog = value;
   else if (key == "threads" && ParseNumber(value, 1, 1024, number)) c.threads = static_cast<int>(number);
+  else if (key == "request_deadline" && ParseNumber(value, 1, 3600, number)) c.requestDeadline = static_cast<int>(number);
+  else if (key == "connections_per_address" && ParseNumber(value, 1, 100000, number))
+    c.connectionsPerAddress = static_cast<int>(number);
   else if (key == "watch_pid" && ParseNumber(value, 1, 0x7fffffff, number)) c.watchPid = number;
   else if (key == "download_link") {
     const size_t bar = value.rfind('|');

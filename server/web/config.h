@@ -22,7 +22,9 @@ struct Config {
   std::string storeHost;
   std::string associateTag;
   std::string imageHost = "images.amazon.com";  // cover pictures on the top-20 page
-  int threads = 32;  // connections served at once
+  int threads = 32;  // complete requests served at once
+  int requestDeadline = 5;  // seconds for a whole request to arrive, however slowly
+  int connectionsPerAddress = 16;  // open at once from one client address; more are refused
   std::string accessLog;  // one line per request ("" for none)
   long watchPid = 0;  // ends when that process ends (0: never)
 

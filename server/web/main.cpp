@@ -2,7 +2,8 @@
 //   corvantis-server [--config FILE] [--host ADDRESS] [--port N] [--port-file FILE]
 //                    [--base-path /DIR/] [--database FILE] [--release TEXT]
 //                    [--download-link "TEXT | URL"]... [--store-host HOST] [--associate-tag TAG]
-//                    [--image-host HOST] [--threads N] [--access-log FILE] [--watch-pid PID]
+//                    [--image-host HOST] [--threads N] [--request-deadline SECONDS]
+//                    [--connections-per-address N] [--access-log FILE] [--watch-pid PID]
 // --port 0 lets the system choose a free port; --port-file receives it once the server
 // listens. SIGINT and SIGTERM end the server after the requests in hand; so does the end of
 // the process given by --watch-pid.
@@ -21,8 +22,8 @@ int main(int argc, char** argv) {
     std::cerr << "corvantis-server: " << error << "\n"
               << "usage: corvantis-server [--config FILE] [--host ADDRESS] [--port N] [--port-file FILE]\n"
                  "         [--base-path /DIR/] [--database FILE] [--release TEXT] [--download-link \"TEXT | URL\"]\n"
-                 "         [--store-host HOST] [--associate-tag TAG] [--image-host HOST] [--threads N] [--access-log FILE]\n"
-                 "         [--watch-pid PID]\n";
+                 "         [--store-host HOST] [--associate-tag TAG] [--image-host HOST] [--threads N]\n"
+                 "         [--request-deadline SECONDS] [--connections-per-address N] [--access-log FILE] [--watch-pid PID]\n";
     return 2;
   }
 

@@ -1,13 +1,12 @@
 #include "server.h"
 
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <chrono>
 #include <cstring>
 #include <ctime>
 
+#include "guarded_server.h"
 #include "pages.h"
 #include "query.h"
 #include "report.h"
@@ -27,14 +26,6 @@ std::string Exact(const std::string& path) {
   return pattern;
 }
 
-// httplib listens with a backlog of 5: a crowd of clients connecting at once would have its
-// surplus connections dropped and retried a second later.
-class Server : public httplib::Server {
- public:
-  static constexpr int kBacklog = 512;
-  bool DeepenBacklog() { return ::listen(svr_sock_, kBacklog) == 0; }
-};
-
 void Plain(httplib::Response& res, int status, const std::string& text) {
   res.status = status;
   res.set_content(text, "text/plain; charset=utf-8");
@@ -50,8 +41,10 @@ OwnServer::OwnServer(Config config, Store& store, Clock clock)
     : m_config(std::move(config)),
       m_store(store),
       m_clock(std::move(clock)),
-      m_writer(store),
-      m_server(std::make_unique<Server>()) {
+      m_writer(store, [this](const std::string& what) { Note(what); }),
+      m_top([this](int64_t now, std::vector<TopEntry>& top) { return m_store.Top(now - kTopSeconds, kTopAlbums, top); }),
+      m_server(std::make_unique<serving::GuardedServer>(serving::Guards{m_config.threads, m_config.requestDeadline,
+                                                                          m_config.connectionsPerAddress})) {
   if (!m_config.accessLog.empty()) m_log = std::fopen(m_config.accessLog.c_str(), "a");
   Route();
 }
@@ -61,26 +54,46 @@ OwnServer::~OwnServer() {
   if (m_log) std::fclose(m_log);
 }
 
-// "2026-12-13T02:59:00Z GET /own/misc/version2 200"; bytes outside printable ASCII written
-// as %XX, so a request cannot forge lines or reach a terminal reading the log.
+namespace {
+
+// Bytes outside printable ASCII written as %XX, so a request cannot forge lines or reach a
+// terminal reading the log.
+std::string Printable(const std::string& text, bool spaces) {
+  std::string printable;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte > 0x20 || (spaces && byte == 0x20)) && byte < 0x7F) {
+      printable.push_back(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+      printable += escaped;
+    }
+  }
+  return printable;
+}
+
+}  // namespace
+
+// "2026-12-13T02:59:00Z GET /own/misc/version2 200"
 void OwnServer::Log(const std::string& method, const std::string& target, int status) {
+  WriteLog(Printable(method, false) + " " + Printable(target, false) + " " + std::to_string(status));
+}
+
+// "2026-12-13T02:59:00Z - reports are not stored: disk I/O error"
+void OwnServer::Note(const std::string& what) {
+  const std::string line = Printable(what, true);
+  std::fprintf(stderr, "corvantis-server: %s\n", line.c_str());
+  if (m_log) WriteLog("- " + line);
+}
+
+void OwnServer::WriteLog(const std::string& text) {
   const std::time_t now = static_cast<std::time_t>(m_clock());
   std::tm tm{};
   gmtime_r(&now, &tm);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
-  std::string line = std::string(stamp) + " " + method + " ";
-  for (const char c : target) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte > 0x20 && byte < 0x7F) {
-      line.push_back(c);
-    } else {
-      char escaped[4];
-      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
-      line += escaped;
-    }
-  }
-  line += " " + std::to_string(status) + "\n";
+  const std::string line = std::string(stamp) + " " + text + "\n";
   std::lock_guard<std::mutex> lock(m_logMutex);
   std::fputs(line.c_str(), m_log);
   std::fflush(m_log);
@@ -92,7 +105,7 @@ int OwnServer::Bind() {
   } else {
     m_nPort = m_server->bind_to_port(m_config.host, m_config.port) ? m_config.port : -1;
   }
-  if (m_nPort > 0 && !static_cast<Server&>(*m_server).DeepenBacklog()) m_nPort = -1;
+  if (m_nPort > 0 && !static_cast<serving::GuardedServer&>(*m_server).DeepenBacklog()) m_nPort = -1;
   return m_nPort;
 }
 
@@ -102,14 +115,9 @@ void OwnServer::Stop() { m_server->stop(); }
 
 void OwnServer::Route() {
   httplib::Server& s = *m_server;
-  const int threads = m_config.threads;
-  s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
   serving::ApplySocketRules(s);
   s.set_keep_alive_max_count(1000);
-  s.set_keep_alive_timeout(5);
-  s.set_read_timeout(5);
   s.set_write_timeout(5);
-  s.set_payload_max_length(16 * 1024);
 
   if (m_log) {
     s.set_logger([this](const httplib::Request& req, const httplib::Response& res) { Log(req.method, req.target, res.status); });
@@ -133,6 +141,11 @@ void OwnServer::Route() {
   });
 
   s.Get(Exact(base + "top20_add.php"), [this](const httplib::Request& req, httplib::Response& res) {
+    // httplib routes HEAD to the GET handlers: a HEAD must store nothing.
+    if (req.method != "GET") {
+      res.set_header("Allow", "GET");
+      return Plain(res, 405, "only GET stores a report\n");
+    }
     QueryPairs pairs;
     Submission submission;
     if (!ParseQuery(QueryOf(req.target), pairs)) return Plain(res, 400, "malformed query\n");
@@ -159,9 +172,10 @@ void OwnServer::Route() {
 
   const auto top = [this](bool json) {
     return [this, json](const httplib::Request&, httplib::Response& res) {
-      const int64_t since = m_clock() - kTopSeconds;
       std::vector<TopEntry> entries;
-      if (!m_store.Top(since, kTopAlbums, entries)) return Plain(res, 503, "the list is not available, try again later\n");
+      int64_t at = 0;
+      if (!m_top.Get(m_clock(), entries, at)) return Plain(res, 503, "the list is not available, try again later\n");
+      const int64_t since = at - kTopSeconds;
       if (json) {
         res.set_content(TopJson(m_config, entries, since), "application/json");
       } else {

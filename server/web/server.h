@@ -13,6 +13,7 @@
 
 #include "config.h"
 #include "store.h"
+#include "top_cache.h"
 #include "writer.h"
 
 namespace httplib {
@@ -45,11 +46,15 @@ class OwnServer {
  private:
   void Route();
   void Log(const std::string& method, const std::string& target, int status);
+  // A line for the operator: on standard error and in the access log.
+  void Note(const std::string& what);
+  void WriteLog(const std::string& text);
 
   const Config m_config;
   Store& m_store;
   const Clock m_clock;
   ReportWriter m_writer;
+  TopCache m_top;
   std::unique_ptr<httplib::Server> m_server;  // after the writer: its handlers use it
   int m_nPort = -1;
   std::mutex m_logMutex;

@@ -1,6 +1,9 @@
 #include "store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <utility>
 
 namespace own_server {
 
@@ -96,7 +99,43 @@ std::unique_ptr<Store> Store::Open(const std::string& path, std::string& error) 
     error = path + ": " + error;
     return nullptr;
   }
+  struct stat file{};
+  if (stat(path.c_str(), &file) != 0) {
+    error = path + ": gone as soon as it was opened";
+    return nullptr;
+  }
+  store->m_path = path;
+  store->m_device = file.st_dev;
+  store->m_inode = file.st_ino;
   return store;
+}
+
+bool Store::FollowTheFile() {
+  struct stat file{};
+  if (stat(m_path.c_str(), &file) != 0) {
+    m_writeError = "the database file " + m_path + " is missing";
+    return false;
+  }
+  if (file.st_dev == m_device && file.st_ino == m_inode) return true;
+  std::string error;
+  std::unique_ptr<Store> other = Open(m_path, error);
+  if (!other) {
+    m_writeError = error;
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(m_readMutex);
+  std::swap(m_writer, other->m_writer);
+  std::swap(m_begin, other->m_begin);
+  std::swap(m_commit, other->m_commit);
+  std::swap(m_rollback, other->m_rollback);
+  std::swap(m_claim, other->m_claim);
+  std::swap(m_insert, other->m_insert);
+  std::swap(m_forget, other->m_forget);
+  std::swap(m_reader, other->m_reader);
+  std::swap(m_top, other->m_top);
+  m_device = other->m_device;
+  m_inode = other->m_inode;
+  return true;
 }
 
 bool Store::Prepare(std::string& error) {
@@ -116,7 +155,11 @@ bool Store::Add(const std::vector<Submission>& batch, std::vector<bool>& counted
   std::lock_guard<std::mutex> lock(m_writeMutex);
   counted.assign(batch.size(), false);
   if (batch.empty()) return true;
-  if (!Step(m_begin)) return false;
+  if (!FollowTheFile()) return false;
+  if (!Step(m_begin)) {
+    m_writeError = sqlite3_errmsg(m_writer);
+    return false;
+  }
   bool ok = true;
   for (size_t i = 0; ok && i < batch.size(); ++i) {
     const Submission& s = batch[i];
@@ -139,8 +182,11 @@ bool Store::Add(const std::vector<Submission>& batch, std::vector<bool>& counted
     ok = Step(m_forget) && Step(m_commit);
   }
   if (!ok) {
+    m_writeError = sqlite3_errmsg(m_writer);
     Step(m_rollback);
     counted.assign(batch.size(), false);
+  } else {
+    m_writeError.clear();
   }
   return ok;
 }

@@ -45,10 +45,20 @@ class Store {
   bool Add(const std::vector<Submission>& batch, std::vector<bool>& counted);
   // The albums counted most after `since`, most first (ties: the latest reported first).
   bool Top(int64_t since, int limit, std::vector<TopEntry>& top);
+  // Why the last Add failed; "" after one that succeeded. From the thread that adds.
+  const std::string& WriteError() const { return m_writeError; }
 
  private:
   Store() = default;
   bool Prepare(std::string& error);
+  // Reports are stored only in the file the path names: a database file deleted while the
+  // server runs would take every later report with it. A file put back at the path (a
+  // restored copy) is opened in its place.
+  bool FollowTheFile();
+
+  std::string m_path;
+  uint64_t m_device = 0, m_inode = 0;  // of the file opened
+  std::string m_writeError;
 
   std::mutex m_writeMutex;
   sqlite3* m_writer = nullptr;

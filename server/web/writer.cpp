@@ -4,7 +4,7 @@
 
 namespace own_server {
 
-ReportWriter::ReportWriter(Store& store) : m_store(store), m_thread([this] { Run(); }) {}
+ReportWriter::ReportWriter(Store& store, Note note) : m_store(store), m_note(std::move(note)), m_thread([this] { Run(); }) {}
 
 ReportWriter::~ReportWriter() {
   {
@@ -31,6 +31,7 @@ void ReportWriter::Run() {
   std::vector<Pending*> batch;
   std::vector<Submission> submissions;
   std::vector<bool> counted;
+  bool storing = true;
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(m_mutex);
@@ -43,6 +44,8 @@ void ReportWriter::Run() {
     submissions.clear();
     for (const Pending* p : batch) submissions.push_back(p->submission);
     const bool stored = m_store.Add(submissions, counted);
+    if (stored != storing && m_note) m_note(stored ? "reports are stored again" : "reports are not stored: " + m_store.WriteError());
+    storing = stored;
     for (size_t i = 0; i < batch.size(); ++i) {
       batch[i]->done.set_value(!stored ? Outcome::kFailed : counted[i] ? Outcome::kCounted : Outcome::kRepeated);
     }

@@ -3,7 +3,9 @@
 // transaction: each report still waits for its own commit before it is acknowledged, but a
 // crowd of them shares the cost of one flush to disk.
 #include <condition_variable>
+#include <functional>
 #include <future>
+#include <string>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -16,7 +18,10 @@ enum class Outcome { kCounted, kRepeated, kFailed };
 
 class ReportWriter {
  public:
-  explicit ReportWriter(Store& store);
+  // `note` hears, from the writing thread, when reports stop being stored (with the reason)
+  // and when they are stored again.
+  using Note = std::function<void(const std::string&)>;
+  explicit ReportWriter(Store& store, Note note = nullptr);
   // Commits what is queued, then ends the thread.
   ~ReportWriter();
   ReportWriter(const ReportWriter&) = delete;
@@ -35,6 +40,7 @@ class ReportWriter {
   void Run();
 
   Store& m_store;
+  const Note m_note;
   std::mutex m_mutex;
   std::condition_variable m_wake;
   std::vector<Pending*> m_queue;

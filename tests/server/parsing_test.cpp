@@ -25,6 +25,8 @@ TEST(QueryTest, DecodesPairsInOrderAndRefusesMalformedEscapes) {
       {"&&a=1&", true, {{"a", "1"}}},
       {"a=b=c", true, {{"a", "b=c"}}},
       {"t=bj%F6rk&z=%00", true, {{"t", "bj\xF6rk"}, {"z", std::string(1, '\0')}}},
+      {"a=%2b&t=bj%f6rk", true, {{"a", "+"}, {"t", "bj\xF6rk"}}},
+      {"%4a%4B=%7e", true, {{"JK", "~"}}},
       {"", true, {}},
       {"a=%zz", false, {}},
       {"a=%4", false, {}},
@@ -139,11 +141,14 @@ TEST(ConfigTest, FileThenFlagsWhereverTheConfigFlagStands) {
                                   "download_link = Sources | https://example.org/c.tar.gz\n"
                                   "store_host = store.example:8080\n"
                                   "associate_tag = tag-21\n"
-                                  "database = /tmp/x.db\n");
+                                  "database = /tmp/x.db\n"
+                                  "request_deadline = 3\n"
+                                  "connections_per_address = 4\n");
   own_server::Config c;
   std::string error;
-  const char* argv[] = {"corvantis-server", "--port", "0", "--config", file.c_str(), "--image-host", "img.example"};
-  ASSERT_TRUE(own_server::ParseArguments(7, argv, c, error)) << error;
+  const char* argv[] = {"corvantis-server", "--port", "0", "--config", file.c_str(), "--image-host", "img.example",
+                        "--connections-per-address", "2"};
+  ASSERT_TRUE(own_server::ParseArguments(9, argv, c, error)) << error;
   ASSERT_TRUE(own_server::CheckConfig(c, error)) << error;
   EXPECT_EQ(c.port, 0);
   EXPECT_EQ(c.basePath, "/own/");
@@ -155,6 +160,8 @@ TEST(ConfigTest, FileThenFlagsWhereverTheConfigFlagStands) {
   EXPECT_EQ(c.associateTag, "tag-21");
   EXPECT_EQ(c.imageHost, "img.example");
   EXPECT_EQ(c.database, "/tmp/x.db");
+  EXPECT_EQ(c.requestDeadline, 3);
+  EXPECT_EQ(c.connectionsPerAddress, 2);
 }
 
 TEST(ConfigTest, ShippedSampleIsValid) {
@@ -191,6 +198,8 @@ TEST(ConfigTest, RefusesWhatNoRequestCouldRepair) {
       {"port = 70000", ""},
       {"port = -1", ""},
       {"threads = 0", ""},
+      {"request_deadline = 0", ""},
+      {"connections_per_address = 0", ""},
       {"colour = blue", ""},
       {"just words", ""},
   };

@@ -2,7 +2,11 @@
 // the repeat rule, the seven days, and hostile requests that must change nothing.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,10 +17,14 @@
 #include <thread>
 
 #include "server.h"
+#include "tests/server/raw_client.h"
 #include "tests/support/accepted_sockets.h"
 #include "tests/support/test_support.h"
 
 namespace {
+
+using server_testing::RawConnection;
+using server_testing::StatusOf;
 
 constexpr int64_t kStart = 1'800'000'000;
 constexpr char kReport[] = "/own/top20_add.php?title=abbey%20road&asin=B0CV010008&artist=the%20beatles&preview=1";
@@ -72,6 +80,18 @@ class OwnServerTest : public ::testing::Test {
     sqlite3_finalize(s);
     sqlite3_close(db);
     return rows;
+  }
+
+  // The access log once it has at least `lines` lines (each is written once its answer has
+  // gone out), or as it is after two seconds.
+  std::string LogWith(size_t lines) const {
+    std::string log;
+    for (int i = 0; i < 200; ++i) {
+      log = testing_support::ReadFileBytes(m_config.accessLog);
+      if (static_cast<size_t>(std::count(log.begin(), log.end(), '\n')) >= lines) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return log;
   }
 
   testing_support::TempDir m_dir;
@@ -147,6 +167,187 @@ TEST_F(OwnServerTest, OneAddressCountsOncePerAlbumPerHourAndTheListKeepsSevenDay
   EXPECT_EQ(TopJson()[0]["count"], 1) << "the first report is seven days old";
   m_now += 3600;
   EXPECT_EQ(TopJson().size(), 0u);
+}
+
+// Another writer holds the database past the store's busy timeout, so the report's
+// transaction cannot begin: the client must hear that it was not stored.
+TEST_F(OwnServerTest, ReportWhoseTransactionFailsIsAnswered503AndNotListed) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(m_dir.File("reports.db").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const auto held = Get(kReport);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held->status, 503);
+  EXPECT_EQ(held->body, "not stored, try again later\n");
+  EXPECT_EQ(TopJson().size(), 0u);
+  EXPECT_EQ(StoredReports(), 0);
+
+  // Once the lock is gone the same report counts: nothing of the failed one was kept.
+  EXPECT_EQ(Get(kReport)->body, "OK\n");
+  EXPECT_EQ(StoredReports(), 1);
+}
+
+TEST_F(OwnServerTest, HeadOfAReportStoresNothing) {
+  const auto head = Client().Head(kReport);
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->status, 405);
+  EXPECT_EQ(head->get_header_value("Allow"), "GET");
+  EXPECT_EQ(StoredReports(), 0);
+  EXPECT_EQ(Get(kReport)->body, "OK\n") << "the report was not counted by the HEAD";
+}
+
+TEST_F(OwnServerTest, TheListIsComputedAtMostOnceEveryFewSeconds) {
+  EXPECT_EQ(TopJson().size(), 0u);
+  ASSERT_EQ(Get(kReport)->body, "OK\n");
+  m_now += own_server::kTopRefreshSeconds - 1;
+  EXPECT_EQ(TopJson().size(), 0u) << "the list of a moment ago";
+  m_now += 1;
+  const nlohmann::json top = TopJson();
+  ASSERT_EQ(top.size(), 1u);
+  EXPECT_EQ(top[0]["count"], 1);
+}
+
+TEST_F(OwnServerTest, AMegabyteHeadOrAHundredMegabyteBodyIsRefusedAndStoresNothing) {
+  {
+    RawConnection c(m_nPort);
+    bool sending = c.Send(std::string("GET ") + kReport + " HTTP/1.1\r\nHost: x\r\n");
+    const std::string line = "X-Filler: " + std::string(1000, 'a') + "\r\n";
+    for (int i = 0; i < 1000 && sending; ++i) sending = c.Send(line);
+    if (sending) c.Send("\r\n");
+    const std::string answer = c.ReadAll(2.0);
+    EXPECT_EQ(StatusOf(answer), 431) << answer.substr(0, 200);
+  }
+  {
+    // Refused on its head: the body is never sent.
+    RawConnection c(m_nPort);
+    ASSERT_TRUE(c.Send(std::string("GET ") + kReport + " HTTP/1.1\r\nHost: x\r\nContent-Length: 104857600\r\n\r\n"));
+    const std::string answer = c.ReadAll(2.0);
+    EXPECT_EQ(StatusOf(answer), 413) << answer;
+  }
+  EXPECT_EQ(StoredReports(), 0);
+}
+
+TEST_F(OwnServerTest, EncodedNulAndLineBreaksInAnyFieldAreRefusedAndBreakNoLogLine) {
+  const std::string report[][2] = {{"title", "t"}, {"asin", "B0CV010008"}, {"artist", "a"}, {"preview", "1"}};
+  const std::string buy[][2] = {{"album", "t"}, {"asin", "B0CV010008"}, {"artist", "a"}};
+  std::vector<std::string> targets;
+  for (const char* odd : {"%00", "%0D%0A", "%0A", "%0D", "%0D%0ALocation:%20http://evil.example/"}) {
+    for (size_t field = 0; field < std::size(report); ++field) {
+      std::string target = "/own/top20_add.php?";
+      for (size_t i = 0; i < std::size(report); ++i) {
+        target += (i ? "&" : "") + report[i][0] + "=" + report[i][1] + (i == field ? odd : "");
+      }
+      targets.push_back(target);
+    }
+    for (size_t field = 0; field < std::size(buy); ++field) {
+      std::string target = "/own/buy_music.php?";
+      for (size_t i = 0; i < std::size(buy); ++i) target += (i ? "&" : "") + buy[i][0] + "=" + buy[i][1] + (i == field ? odd : "");
+      targets.push_back(target);
+    }
+  }
+  for (const std::string& target : targets) {
+    const auto got = Get(target);
+    ASSERT_TRUE(got) << target;
+    EXPECT_EQ(got->status, 400) << target;
+    EXPECT_FALSE(got->has_header("Location")) << target;
+  }
+  EXPECT_EQ(StoredReports(), 0);
+  // One line each, after the fixture's first request.
+  const std::string log = LogWith(targets.size() + 1);
+  EXPECT_EQ(static_cast<size_t>(std::count(log.begin(), log.end(), '\n')), targets.size() + 1) << log;
+  EXPECT_EQ(log.find('\r'), std::string::npos);
+  EXPECT_EQ(log.find('\0'), std::string::npos);
+}
+
+TEST_F(OwnServerTest, TwentyThousandReportsFromOneAddressCountOnceWhileOthersAreServed) {
+  constexpr int kReports = 20000;
+  std::atomic<int> next{0}, acknowledged{0};
+  std::vector<std::thread> flood;
+  for (int t = 0; t < 8; ++t) {
+    flood.emplace_back([&] {
+      httplib::Client c = Client();
+      c.set_keep_alive(true);
+      while (next++ < kReports) {
+        const auto got = c.Get(kReport);
+        acknowledged += got && got->status == 200;
+      }
+    });
+  }
+  // Another address asks while the flood lasts (at most 600 times): answered within a second.
+  int asked = 0, answered = 0;
+  for (; next < kReports && asked < 600; ++asked) {
+    RawConnection other(m_nPort, "127.0.0.2");
+    if (other.Send("GET /own/misc/version2 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")) {
+      answered += StatusOf(other.ReadAll(1.0)) == 200;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  for (std::thread& t : flood) t.join();
+  EXPECT_EQ(acknowledged, kReports);
+  EXPECT_GT(asked, 0);
+  EXPECT_EQ(answered, asked);
+  EXPECT_EQ(StoredReports(), 1);
+  EXPECT_EQ(TopJson()[0]["count"], 1);
+}
+
+// Sets or clears a file's immutable flag; false where the file system or the user cannot.
+bool SetImmutable(const std::string& path, bool on) {
+  const int fd = open(path.c_str(), O_RDONLY);
+  int flags = 0;
+  bool done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  if (fd >= 0) close(fd);
+  return done;
+}
+
+TEST_F(OwnServerTest, ADatabaseMadeReadOnlyRefusesReportsKeepsThePagesAndRecovers) {
+  ASSERT_EQ(Get(kReport)->body, "OK\n");
+  const std::string database = m_dir.File("reports.db");
+  if (!SetImmutable(database, true)) GTEST_SKIP() << "the file system or the user cannot make a file read-only for root";
+  ASSERT_TRUE(SetImmutable(database + "-wal", true));
+  m_now += 3600;
+  const auto refused = Get(kReport);
+  const auto page = Get("/own/top20.php");
+  SetImmutable(database + "-wal", false);
+  SetImmutable(database, false);
+  ASSERT_TRUE(refused && page);
+  EXPECT_EQ(refused->status, 503);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_NE(page->body.find(">abbey road</a></td><td>the beatles</td><td>1</td>"), std::string::npos);
+
+  EXPECT_EQ(Get(kReport)->body, "OK\n") << "stored again once the file is writable";
+  m_now += own_server::kTopRefreshSeconds;
+  EXPECT_EQ(TopJson()[0]["count"], 2);
+  const std::string log = LogWith(5);
+  EXPECT_NE(log.find(" - reports are not stored: "), std::string::npos) << log;
+  EXPECT_NE(log.find(" - reports are stored again\n"), std::string::npos) << log;
+}
+
+TEST_F(OwnServerTest, ADatabaseDeletedWhileServingRefusesReportsUntilAFileIsBack) {
+  ASSERT_EQ(Get(kReport)->body, "OK\n");
+  const std::string database = m_dir.File("reports.db");
+  for (const char* suffix : {"", "-wal", "-shm"}) std::remove((database + suffix).c_str());
+  m_now += 3600;
+  const auto refused = Get(kReport);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 503) << "acknowledged into a file that no longer exists";
+  EXPECT_EQ(Get("/own/top20.php")->status, 200);
+  EXPECT_EQ(StoredReports(), -1) << "no file was made behind the operator's back";
+
+  // A file put back at the path (here a fresh one) is where reports go from then on.
+  std::string error;
+  ASSERT_TRUE(own_server::Store::Open(database, error)) << error;
+  EXPECT_EQ(Get(kReport)->body, "OK\n");
+  EXPECT_EQ(StoredReports(), 1);
+  m_now += own_server::kTopRefreshSeconds;
+  EXPECT_EQ(TopJson()[0]["count"], 1);
+  const std::string log = LogWith(4);
+  EXPECT_NE(log.find(" - reports are not stored: the database file " + database + " is missing\n"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find(" - reports are stored again\n"), std::string::npos) << log;
 }
 
 TEST_F(OwnServerTest, BuyLinkRedirectsToTheStoresProductPageOnly) {

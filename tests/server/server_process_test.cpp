@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "tests/server/load_client.h"
+#include "tests/server/raw_client.h"
 #include "tests/server/server_process.h"
 #include "tests/support/test_support.h"
 
@@ -69,6 +70,19 @@ TEST(ServerProcessTest, KilledDuringALoadRunItKeepsEveryAcknowledgedReport) {
   ASSERT_TRUE(report);
   EXPECT_EQ(report->body, "OK\n");
   EXPECT_EQ(Column(database, "SELECT COUNT(*) FROM reports"), std::vector<std::string>{std::to_string(stored.size() + 1)});
+}
+
+TEST(ServerProcessTest, TheDeadlineAndTheCapPerAddressAreSettings) {
+  testing_support::TempDir dir;
+  ServerProcess server(OWN_SERVER_EXE, dir.path().string(),
+                       {"--database", dir.File("reports.db"), "--request-deadline", "1", "--connections-per-address", "1"});
+  ASSERT_GT(server.Port(), 0);
+  server_testing::RawConnection held(server.Port(), "127.0.0.7");
+  ASSERT_TRUE(held.Send("GET /misc/version2 HTTP/1.1\r\n"));
+  server_testing::RawConnection second(server.Port(), "127.0.0.7");
+  EXPECT_EQ(server_testing::StatusOf(second.ReadAll(2.0)), 429);
+  const std::string late = held.ReadAll(3.0);
+  EXPECT_EQ(server_testing::StatusOf(late), 408) << late;
 }
 
 // What the browser made of the page after running it, or "" without a browser.
