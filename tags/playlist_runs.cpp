@@ -37,7 +37,8 @@ void CPlaylistRuns::Walk(const char* verb, const char* done, const PlayerState& 
 
 void CPlaylistRuns::PutPlayerBack(const PlayerState& state, const CAlbum* album) {
   m_page.ActivePlayer().SetListPos(state.position);
-  m_page.RefreshCurrent(album);
+  // When the run ended on that entry the page shows its file already, with no album.
+  if (!m_page.RefreshCurrent(album)) m_tags.BuildProposal(album);
 }
 
 // A paused track (3) stays stopped.

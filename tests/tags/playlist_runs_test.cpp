@@ -229,4 +229,38 @@ TEST_F(PlaylistRunsTest, RenameRenamesEveryEntryAndThePlaylistFollowsAtTheSamePo
   EXPECT_EQ(page_.refreshAlbums.back(), &before);
 }
 
+TEST_F(PlaylistRunsTest, BothRunsPassOverFilesOfOtherFormatsAndLeaveThemAsTheyWere) {
+  prefs_.m_strFileNameFormat = "TITLE - ARTIST";
+  ThreeFiles();
+  const std::string flac = OtherAudioFiles()[0].bytes, wma = OtherAudioFiles()[5].bytes;
+  std::filesystem::remove(player_.entries[1]);
+  std::filesystem::remove(player_.entries[2]);
+  player_.entries[1] = InBand("Beta - Two.flac");
+  player_.entries[2] = InBand("Gamma - Three.wma");
+  WriteFileBytes(player_.entries[1], flac);
+  WriteFileBytes(player_.entries[2], wma);
+  runs_.RepairAll();
+  runs_.RenameAll();
+  EXPECT_EQ(BandFolder(), (std::vector<std::string>{"Beta - Two.flac", "Gamma - Three.wma", "One - Alpha .mp3"}));
+  EXPECT_EQ(Tags(InBand("One - Alpha .mp3"))[3], "Cached Album");
+  EXPECT_EQ(ReadFileBytes(InBand("Beta - Two.flac")), flac);
+  EXPECT_EQ(ReadFileBytes(InBand("Gamma - Three.wma")), wma);
+  const std::vector<std::string> steering = player_.Steering();
+  EXPECT_EQ(std::count_if(steering.begin(), steering.end(), [](const std::string& s) { return s.rfind("UpdateEntry", 0) == 0; }), 1);
+  EXPECT_EQ(std::count(steering.begin(), steering.end(), "[Playlist renamed]"), 1);
+}
+
+// The restored track is the last one the run walked, so the page already shows its file.
+TEST_F(PlaylistRunsTest, AfterARenameRunEndingOnThePlayingTrackItsProposalHasItsAlbumAgain) {
+  ThreeFiles();
+  player_.position = 2;
+  CAlbum before;
+  before.SetProductName("Album Before The Run");
+  tags_.GetFile().LoadFile(player_.entries[2]);
+  tags_.BuildProposal(&before);
+  runs_.RenameAll();
+  EXPECT_EQ(tags_.GetLastAlbum(), &before);
+  EXPECT_EQ(tags_.GetProposal().Get(TagText::kAlbum), "Album Before The Run");
+}
+
 }  // namespace

@@ -284,3 +284,27 @@ TEST_F(TagManagerTest, AFailedWriteIsReportedAndThePlayerStillResumes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A FLAC, WAV, Ogg, MP4 or WMA file in the playlist is shown, but neither written nor renamed,
+// and the player goes on untouched.
+TEST_F(TagManagerTest, AFileOfAnotherFormatIsNeitherRepairedNorRenamedAndThePlayerIsLeftAlone) {
+  prefs_.m_strFileNameFormat = "ARTIST - TITLE";
+  std::filesystem::create_directories(dir_.path() / "Band");
+  for (const OtherAudio& other : OtherAudioFiles()) {
+    SCOPED_TRACE(other.kind);
+    const std::string path = (dir_.path() / "Band" / "Band - Song.flac").string();
+    WriteFileBytes(path, other.bytes);
+    manager_.GetFile().LoadFile(path);
+    ASSERT_EQ(manager_.BuildProposal(&album_), 1);
+    RecordingPlayer player(0, 1, 500, path);
+    EXPECT_EQ(manager_.RepairFile(player), 0);
+    EXPECT_EQ(manager_.RenameFile(player), 0);
+    EXPECT_TRUE(player.calls.empty());
+    EXPECT_EQ(ReadFileBytes(path), other.bytes);
+    EXPECT_EQ(FolderEntries((dir_.path() / "Band").string()), std::vector<std::string>{"Band - Song.flac"});
+  }
+}
+
+}  // namespace
