@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "catalogue/naming.h"
 #include "covers/imaging_win.h"
 #include "prefs/preferences.h"
 #include "tags/tag_file.h"
@@ -251,6 +252,30 @@ TEST_F(FollowTest, FollowsThePlayingTrackChoosesItsAlbumAndRepairsItsTags) {
   ASSERT_NO_FATAL_FAILURE(WaitForTrack(lucifer_));
   EXPECT_EQ(Field(albums_, kAlbumsStatus), "Pink Floyd - The Piper at the Gates of Dawn");
   EXPECT_EQ(Field(id3_, kNewAlbum), "The Piper at the Gates of Dawn");
+}
+
+// With "Show only searched artist" on, a typed search for another artist than the one playing
+// lists that artist's albums: the filter keeps to the artist of the search on show.
+TEST_F(FollowTest, OnlyTheSearchedArtistIsTheTypedOneWhileAnotherPlays) {
+  const std::string file = (dir_.path() / kPreferenceFileName).string();
+  CPreferences prefs(file);
+  prefs.m_bOnlySearchedArtist = 1;
+  ASSERT_TRUE(prefs.SavePreferences(file));
+  ASSERT_NO_FATAL_FAILURE(StartPlayer());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(misery_));
+  const int beatles = AlbumRows();
+  ASSERT_GT(beatles, 0) << "the playing artist's search lists its albums";
+
+  SetDlgItemTextA(albums_, kAlbumsSearchBox, "Pink Floyd");
+  Click(albums_, kAlbumsSearch);
+  ASSERT_TRUE(Eventually([&] { return !Searching() && Text(main_) == kReady && Requests("pink%20floyd") == 1; }));
+  ASSERT_GT(AlbumRows(), 0);
+  for (int row = 0; row < AlbumRows(); ++row) {
+    EXPECT_EQ(MakeArtistKey(ListViewText(GetDlgItem(albums_, kAlbumsList), row, 1)), "pinkfloyd") << row;
+  }
+  EXPECT_EQ(Field(albums_, kAlbumsStatus).rfind("Pink Floyd - ", 0), 0u) << Field(albums_, kAlbumsStatus);
+  EXPECT_EQ(Field(id3_, kPath), misery_) << "the Beatles still play";
 }
 
 // Every colour of a picture file, as the program's imaging decodes it.
