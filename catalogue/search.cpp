@@ -181,12 +181,22 @@ void CCatalogueSearch::OnPageDone() {
   pageLoader_.FinishCurrent();
   const Request request = Take(pageRequests_, file, Role::kPage);
   if (request.stale) {
-    std::remove(file.c_str());
+    KeepStalePage(file);
   } else if (request.role == Role::kMissingPage) {
     OnMissingPage(request);
   } else {
     OnSearchPage(request);
   }
+}
+
+// An answer for a search no longer on show still fills the cache; it is read by a reader of
+// its own, since the search's reader holds the search on show.
+void CCatalogueSearch::KeepStalePage(const std::string& file) const {
+  CAmazonXml check;
+  if (!pageLoader_.IsAborted() && check.LoadAnswerFile(file) && check.LastAnswerWasXml()) {
+    files::MoveReplacing(file, CachedPagePath(file));
+  }
+  std::remove(file.c_str());
 }
 
 bool CCatalogueSearch::ReadDownloadedPage(const Request& request) {

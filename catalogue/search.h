@@ -113,6 +113,7 @@ class CCatalogueSearch {
   // Reads a downloaded page; a whole answer that is the catalogue's XML becomes the cached
   // page, anything else leaves the cached page as it was. True for such an answer.
   bool ReadDownloadedPage(const Request& request);
+  void KeepStalePage(const std::string& file) const;
   // True when at least one picture was queued.
   bool QueuePictures(Role role);
   void OnPictureDone();

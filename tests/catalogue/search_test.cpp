@@ -283,6 +283,31 @@ TEST_F(SearchTest, ACachedSearchEndsAtOnceAndFetchesWhatACutSearchLeftOutBehindI
   EXPECT_EQ(pages_.requested.size(), 5u);
 }
 
+TEST_F(SearchTest, PagesACachedSearchLackedStillFillTheCacheWhenAnotherSearchFollows) {
+  answers_ = [](const std::string& url) {
+    const bool floyd = url.find("floyd") != std::string::npos;
+    return MakeAnswer(floyd ? 1 : 3, Albums((floyd ? "F" : "A") + Page(url) + "-", 10, "http://img/"));
+  };
+  search_.StartSearch("The Beatles", false, true);
+  pages_.ServeOne(search_);  // page 1 in, then "Stop"
+  search_.Stop();
+  Drain();
+  ASSERT_TRUE(search_.StartSearch("The Beatles", false, true));  // pages 2 and 3 queued behind it
+  ASSERT_EQ(pages_.requested.size(), 5u);
+  const size_t pictures = pictures_.requested.size();
+
+  ASSERT_TRUE(search_.StartSearch("Pink Floyd", false, true));
+  Drain();
+  EXPECT_EQ(view_.finalSize, 10u) << "only the new search's albums";
+  EXPECT_EQ(view_.current->GetAsin().substr(0, 1), "F");
+  EXPECT_EQ(pictures_.requested.size(), pictures + 10) << "only the new search's covers";
+  EXPECT_TRUE(fs::exists(CacheFileName("The Beatles", 2)));
+  EXPECT_TRUE(fs::exists(CacheFileName("The Beatles", 3)));
+  ASSERT_TRUE(search_.StartSearch("The Beatles", false, true));
+  EXPECT_EQ(view_.finalSize, 30u);
+  EXPECT_EQ(pages_.requested.size(), 6u);
+}
+
 // The real answer of an artist search, every cover of which fails: once noted, a search of the
 // artist from the cache makes no request at all, in this run and the next, for a day.
 TEST_F(SearchTest, CoversThatFailedAreLeftAloneForADayUntilReload) {
