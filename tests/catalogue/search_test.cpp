@@ -315,7 +315,7 @@ TEST_F(SearchTest, CoversThatFailedAreLeftAloneForADayUntilReload) {
   if (answer.empty()) GTEST_SKIP() << "shared test data absent: catalogue-v3";
   answers_ = [&](const std::string&) { return ReadFileBytes(answer); };
   int served = 0;
-  pictureBodies_ = [&](const std::string& url) -> std::optional<std::string> {
+  pictureBodies_ = [&](const std::string&) -> std::optional<std::string> {
     if (++served % 2) return std::nullopt;  // the transfer fails, or an error answer
     return std::string(43, 'g');            // the placeholder of an album without a cover
   };
@@ -341,14 +341,15 @@ TEST_F(SearchTest, CoversThatFailedAreLeftAloneForADayUntilReload) {
   EXPECT_EQ(requests(), before);
 
   // A day later the cover is asked for again; a cover that comes ends its note.
-  const CAlbum& album = *reader_.GetAlbumList()->front();
-  RememberFailedPicture(album.GetPictureFileName(), FailedPictureClock() - kFailedPictureRestSeconds);
+  const std::string picture = reader_.GetAlbumList()->front()->GetPictureFileName();
+  const std::string address = reader_.GetAlbumList()->front()->GetImageUrlMedium();
+  RememberFailedPicture(picture, FailedPictureClock() - kFailedPictureRestSeconds);
   pictureBodies_ = [](const std::string&) { return std::string(4000, 'p'); };
   ASSERT_TRUE(search_.StartSearch("Zwan", false, true));
   Drain();
   ASSERT_EQ(requests(), before + 1);
-  EXPECT_EQ(pictures_.requested.back(), album.GetImageUrlMedium());
-  EXPECT_TRUE(fs::exists(album.GetPictureFileName()));
+  EXPECT_EQ(pictures_.requested.back(), address);
+  EXPECT_TRUE(fs::exists(picture));
 
   // Reload asks for every cover again.
   ASSERT_TRUE(search_.StartSearch("Zwan", true, true));
