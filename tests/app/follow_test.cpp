@@ -121,6 +121,15 @@ class FollowTest : public ::testing::Test {
     return path;
   }
 
+  // The preference file the program starts with, changed as the test needs.
+  template <typename Change>
+  void SavePreferences(Change change) {
+    const std::string file = (dir_.path() / kPreferenceFileName).string();
+    CPreferences prefs(file);
+    change(prefs);
+    ASSERT_TRUE(prefs.SavePreferences(file));
+  }
+
   void StartPlayer(const std::vector<std::string>& options = {"--play"}) {
     std::vector<std::string> arguments = options;
     arguments.push_back(player_.WritePlaylist("list.m3u", {misery_, yesterday_, lucifer_}));
@@ -257,10 +266,7 @@ TEST_F(FollowTest, FollowsThePlayingTrackChoosesItsAlbumAndRepairsItsTags) {
 // With "Show only searched artist" on, a typed search for another artist than the one playing
 // lists that artist's albums: the filter keeps to the artist of the search on show.
 TEST_F(FollowTest, OnlyTheSearchedArtistIsTheTypedOneWhileAnotherPlays) {
-  const std::string file = (dir_.path() / kPreferenceFileName).string();
-  CPreferences prefs(file);
-  prefs.m_bOnlySearchedArtist = 1;
-  ASSERT_TRUE(prefs.SavePreferences(file));
+  ASSERT_NO_FATAL_FAILURE(SavePreferences([](CPreferences& prefs) { prefs.m_bOnlySearchedArtist = 1; }));
   ASSERT_NO_FATAL_FAILURE(StartPlayer());
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   ShowPage(3);
@@ -334,10 +340,7 @@ TEST_F(FollowTest, WithoutAPlayerEveryFieldIsEmpty) {
 }
 
 TEST_F(FollowTest, WithAutoSearchOffNextMovesThePlayerAndThePageStays) {
-  const std::string file = (dir_.path() / kPreferenceFileName).string();
-  CPreferences prefs(file);
-  prefs.m_bAutoSearch = 0;
-  ASSERT_TRUE(prefs.SavePreferences(file));
+  ASSERT_NO_FATAL_FAILURE(SavePreferences([](CPreferences& prefs) { prefs.m_bAutoSearch = 0; }));
   ASSERT_NO_FATAL_FAILURE(StartPlayer());
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   ShowPage(3);

@@ -175,6 +175,17 @@ class SearchWindowTest : public ::testing::Test {
     captions_.push_back(Text(main_));
   }
 
+  // Reload, and "Stop" while the covers come in again, slowly (the pages before them are new).
+  void ReloadAndStopWhileTheCoversCome() {
+    Control("/_control/fault?mode=slow&count=100&match=/images/");
+    const size_t pictures = ServerRequests("/images/").size();
+    Command(kReload);
+    for (int i = 0; i < 1000 && ServerRequests("/images/").size() == pictures; ++i) Sleep(10);
+    ASSERT_GT(ServerRequests("/images/").size(), pictures);
+    Click(kSearchButton);  // "Stop"
+    ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  }
+
   // Ends the running program the way "Exit" on a menu does.
   void Exit() { PostMessageA(main_, WM_COMMAND, MAKEWPARAM(kExit, 0), 0); }
   void Forget() {
@@ -400,14 +411,7 @@ TEST_F(SearchWindowTest, CachedPagesAndCoversSurviveAStopDuringAReloadAndAnOffli
   const auto covers = Snapshot(dir_.path() / "cache", true);
   ASSERT_GT(covers.size(), 1u);
 
-  // Stop while the covers come in again, slowly (the pages before them are new).
-  Control("/_control/fault?mode=slow&count=100&match=/images/");
-  const size_t pictures = ServerRequests("/images/").size();
-  Command(kReload);
-  for (int i = 0; i < 1000 && ServerRequests("/images/").size() == pictures; ++i) Sleep(10);
-  ASSERT_GT(ServerRequests("/images/").size(), pictures);
-  Click(kSearchButton);  // "Stop"
-  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  ASSERT_NO_FATAL_FAILURE(ReloadAndStopWhileTheCoversCome());
   EXPECT_EQ(Changed(covers, Snapshot(dir_.path() / "cache", true)), std::vector<std::string>{})
       << "every cached cover as it was";
   Search("the cure");
@@ -471,13 +475,7 @@ TEST_F(SearchWindowTest, AfterStopTheCoverPageGetsItsLargeCover) {
   ASSERT_NO_FATAL_FAILURE(Start());
   Search("The Cure");
   ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
-  Control("/_control/fault?mode=slow&count=100&match=/images/");
-  const size_t pictures = ServerRequests("/images/").size();
-  Command(kReload);
-  for (int i = 0; i < 1000 && ServerRequests("/images/").size() == pictures; ++i) Sleep(10);
-  ASSERT_GT(ServerRequests("/images/").size(), pictures);
-  Click(kSearchButton);  // "Stop"
-  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  ASSERT_NO_FATAL_FAILURE(ReloadAndStopWhileTheCoversCome());
   Control("/_control/reset");
 
   SendMessageA(main_, PSM_SETCURSEL, 1, 0);  // the Cover page: the poll asks for the large cover
