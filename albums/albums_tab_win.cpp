@@ -186,9 +186,9 @@ void CAlbumsTab::OnSearch() {
   }
 }
 
-void CAlbumsTab::OnStop() {
-  if (m_bSearching) m_pSheet->StopSearch();
-}
+// Also with no search running: the pages and covers a cached search lacked, which come in
+// behind it, stop coming.
+void CAlbumsTab::OnStop() { m_pSheet->StopSearch(); }
 
 void CAlbumsTab::OnReload() {
   std::string text = m_pCurrentAlbum ? m_pCurrentAlbum->GetArtist() : m_pID3Tab->GetProposalArtist();

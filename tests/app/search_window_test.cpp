@@ -37,6 +37,7 @@ constexpr int kSearchBox = 1000;
 constexpr int kSearchButton = 1005;
 constexpr int kAlbumList = 1003;
 constexpr int kReload = 5682;
+constexpr int kStop = 1005;  // the menus' Stop: the Search button's id, sent with no control
 constexpr int kSimilar = 5681;
 constexpr int kExit = 57665;
 constexpr int kStatus = 1001;
@@ -400,6 +401,27 @@ TEST_F(SearchWindowTest, StopAndExitEndATransferThatTheServerDrips) {
   PostMessageA(main_, WM_CLOSE, 0, 0);  // what "Exit" does
   EXPECT_EQ(WaitForSingleObject(process_.hProcess, 10000), static_cast<DWORD>(WAIT_OBJECT_0))
       << "the program still runs 10 s after Exit";
+}
+
+// The menu's Stop ends the fetching of what a cached search lacked, which runs with the button
+// at "Search": the page on its way (about five seconds) is cut off and no other follows.
+TEST_F(SearchWindowTest, StopEndsTheFetchingBehindACachedSearch) {
+  Control("/_control/fault?mode=slow&count=100&match=kettlecrane");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Search("Kettle & Crane");
+  for (int i = 0; i < 1000 && AlbumRows() == 0; ++i) Sleep(10);  // page 1 is in, page 9 comes slowly
+  ASSERT_EQ(AlbumRows(), 10);
+  Click(kSearchButton);  // "Stop"
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+
+  Search("Kettle & Crane");
+  ASSERT_FALSE(Searching());
+  for (int i = 0; i < 500 && ServerRequests("kettlecrane&page=").size() < 2; ++i) Sleep(10);
+  ASSERT_EQ(ServerRequests("kettlecrane&page=").size(), 2u) << "the first missing page is asked for";
+  Command(kStop);
+  for (int i = 0; i < 80 && AlbumRows() == 10; ++i) Sleep(100);
+  EXPECT_EQ(AlbumRows(), 10) << "the page on its way was not taken";
+  EXPECT_EQ(ServerRequests("kettlecrane&page=").size(), 2u) << "no other page was asked for";
 }
 
 TEST_F(SearchWindowTest, CachedPagesAndCoversSurviveAStopDuringAReloadAndAnOfflineReload) {
