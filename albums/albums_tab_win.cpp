@@ -186,9 +186,9 @@ void CAlbumsTab::OnSearch() {
   }
 }
 
-void CAlbumsTab::OnStop() {
-  if (m_bSearching) m_pSheet->StopSearch();
-}
+// Also with no search running: the pages and covers a cached search lacked, which come in
+// behind it, stop coming.
+void CAlbumsTab::OnStop() { m_pSheet->StopSearch(); }
 
 void CAlbumsTab::OnReload() {
   std::string text = m_pCurrentAlbum ? m_pCurrentAlbum->GetArtist() : m_pID3Tab->GetProposalArtist();
@@ -228,7 +228,10 @@ void CAlbumsTab::OnTimer(UINT_PTR id) {
   if (GetSheetActiveIndex() == kCoverPage) m_pSheet->FetchLargeCover();
 }
 
-void CAlbumsTab::SearchCache(const std::string& artist) { m_pSheet->StartSearch(artist, false, false); }
+void CAlbumsTab::SearchCache(const std::string& artist) {
+  m_strSearchedArtist = artist;
+  m_pSheet->StartSearch(artist, false, false);
+}
 
 void CAlbumsTab::ScanPlaylist() {
   const std::vector<bool> marks = ::ScanPlaylist(*m_pID3Tab, m_pCurrentAlbum, m_pPrefs->m_bAutoSearch);
@@ -419,10 +422,10 @@ void CAlbumsTab::FillAlbumList() {
     // One redraw for the whole page of rows, not one per row.
     const wnd::RedrawSuspender oneRedraw(m_listAlbums);
     const bool onlySearched = m_pPrefs->m_bOnlySearchedArtist && !m_pSheet->IsSimilaritySearch();
-    // The playing artist; while nothing plays, what was searched.
-    const std::string& playing = m_pID3Tab->GetProposalArtist();
+    // The artist of the search on show: the playing one for a search the poll started, the
+    // typed text for a typed search, whatever plays meanwhile.
     for (CAlbum* album : AlbumsToAppend(*m_pResults, static_cast<size_t>(m_nAlbumsShown), onlySearched,
-                                        playing.empty() ? m_strSearchedArtist : playing)) {
+                                        m_strSearchedArtist)) {
       const int row = m_listAlbums.InsertItem(m_listAlbums.GetItemCount(), album->GetProductName(),
                                               reinterpret_cast<LPARAM>(album));
       m_listAlbums.SetItemText(row, 1, album->GetArtist());

@@ -133,6 +133,6 @@ class CAlbumsTab : public CResizablePage, public IAlbumsPage {
   const CAlbum* m_pTracksShown = nullptr;
   // The cover file the picture view shows; empty while it shows the placeholder.
   std::string m_strPictureShown;
-  // The text of the running search, for "Show only searched artist" while nothing plays.
+  // The artist text of the search on show, which "Show only searched artist" keeps to.
   std::string m_strSearchedArtist;
 };

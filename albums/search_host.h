@@ -9,7 +9,7 @@ class ISearchHost {
   virtual bool StartSearch(const std::string& artist, bool reload, bool online) = 0;
   // "Similar tunes": the catalogue's albums like this one.
   virtual bool SimilarSearch(const CAlbum* album) = 0;
-  // "Stop": the running downloads drain and the search ends through its ready step.
+  // "Stop": the running downloads drain and a running search ends through its ready step.
   virtual void StopSearch() = 0;
   virtual bool IsSimilaritySearch() const = 0;
   // The current album's large cover, fetched when the cache lacks it.

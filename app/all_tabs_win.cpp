@@ -21,6 +21,7 @@ namespace {
 constexpr int kAlbumsPage = 0;
 constexpr int kId3Page = 3;
 constexpr char kReadyCaption[] = "Corvantis - Ready";
+constexpr char kSavedAnswerCaption[] = "Corvantis - Catalogue not reached, saved answer shown";
 constexpr UINT kFinishInit = WM_APP + 11;
 constexpr UINT_PTR kCaptionTimer = 1;
 constexpr UINT kCaptionPaceMs = 50;
@@ -136,11 +137,15 @@ void CAllTabs::OnSearchDone(const CAlbumList* albums) { m_pAlbumsTab->OnSearchDo
 CAlbum* CAllTabs::CurrentAlbum() const { return m_pAlbumsTab->m_pCurrentAlbum; }
 void CAllTabs::ClearCurrentAlbum() { m_pAlbumsTab->m_pCurrentAlbum = nullptr; }
 bool CAllTabs::IsSearching() const { return m_pAlbumsTab->m_bSearching != 0; }
-void CAllTabs::ShowReady() {
+void CAllTabs::ShowReady() { ShowFinalCaption(kReadyCaption); }
+void CAllTabs::ShowSavedAnswer() { ShowFinalCaption(kSavedAnswerCaption); }
+
+// A search's last word: no progress still waiting for the pace may come after it.
+void CAllTabs::ShowFinalCaption(const char* text) {
   KillTimer(kCaptionTimer);
   m_bCaptionPaced = false;
   m_strPendingCaption.clear();
-  SetText(kReadyCaption);
+  SetText(text);
 }
 
 // Under Wine a new caption costs about 2 ms (the title bar is drawn again at once), and a

@@ -59,6 +59,7 @@ class CAllTabs : public CResizableSheet, public ISearchHost, private ISearchView
   void ClearCurrentAlbum() override;
   bool IsSearching() const override;
   void ShowReady() override;
+  void ShowSavedAnswer() override;
   void ShowProgress(const std::string& text) override;
   void ShowLargeCover(CAlbum* album) override;
   void ReportPlayedTitle(CAlbum* album) override;
@@ -74,6 +75,7 @@ class CAllTabs : public CResizableSheet, public ISearchHost, private ISearchView
   LRESULT OnWindowPosChanged(WPARAM, LPARAM);
   LRESULT OnHelp(WPARAM, LPARAM);
   void ShowCaptionPaced(const std::string& text);
+  void ShowFinalCaption(const char* text);
   void OnTimer(UINT_PTR id);
   void OnShowMain();
   void OnShowMini();

@@ -27,10 +27,7 @@ CCatalogueHost::~CCatalogueHost() {
   ui_.Close();
 }
 
-void CCatalogueHost::Stop() {
-  pageLoader_.SetAbort(true);
-  pictureLoader_.SetAbort(true);
-}
+void CCatalogueHost::Stop() { search_.Stop(); }
 
 void CCatalogueHost::OnDownloadDone(CDownloader& loader) {
   const IDownloadQueue& finished = &loader == &pictureLoader_ ? pictures_ : pages_;

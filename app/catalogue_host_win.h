@@ -36,7 +36,6 @@ class CCatalogueHost : private IDownloadOwner {
     explicit Queue(CDownloader& loader) : loader_(loader) {}
     bool AddRequest(const std::string& url, const std::string& path) override { return loader_.AddRequest(url, path); }
     void Start() override { loader_.Start(); }
-    bool IsIdle() const override { return loader_.IsIdle(); }
     std::string CurrentFilePath() const override { return loader_.CurrentFilePath(); }
     bool FinishCurrent() override { return loader_.FinishCurrent(); }
     void SetAbort(bool abort) override { loader_.SetAbort(abort); }

@@ -17,7 +17,6 @@ class IDownloadQueue {
   virtual ~IDownloadQueue() = default;
   virtual bool AddRequest(const std::string& url, const std::string& filePath) = 0;
   virtual void Start() = 0;
-  virtual bool IsIdle() const = 0;
   virtual std::string CurrentFilePath() const = 0;
   virtual bool FinishCurrent() = 0;
   virtual void SetAbort(bool abort) = 0;
@@ -37,6 +36,9 @@ class ISearchView {
   virtual bool IsSearching() const = 0;
   // "Corvantis - Ready" or the download progress; the mini window shows the progress too.
   virtual void ShowReady() = 0;
+  // In place of "Corvantis - Ready" when a Reload could not reach the catalogue and the saved
+  // answer is shown instead.
+  virtual void ShowSavedAnswer() = 0;
   virtual void ShowProgress(const std::string& text) = 0;
   // A large cover asked for by FetchLargeCover has arrived.
   virtual void ShowLargeCover(CAlbum* album) = 0;
@@ -50,6 +52,11 @@ class ISearchView {
 // (no store selected) gives the US endpoint.
 std::string GetCatalogueBaseUrl(int store, const CSiteSettings& site);
 
+// A search served from the cache ends at once, with no request. What the cache lacks (pages
+// and covers a search cut short left out) is then fetched in the background on the same
+// downloaders: each arrival shows in place, and none ends a search, reports an album or starts
+// the version check. A request belongs to the search that made it: once another search has
+// started, its arrival is stored in the cache and otherwise left alone.
 class CCatalogueSearch {
  public:
   CCatalogueSearch(CAmazonXml& reader, IDownloadQueue& pages, IDownloadQueue& pictures, ISearchView& view,
@@ -60,6 +67,9 @@ class CCatalogueSearch {
   bool SimilarSearch(const CAlbum* album);
   // Download completion of the page or the picture downloader: the one that finished.
   void OnDownloadComplete(const IDownloadQueue& finished);
+  // "Stop": everything queued drains without being read, the background fetching of a cached
+  // search included; a running search ends through the ready step.
+  void Stop();
   // The current album's large cover, asked for at most once per album until the next search
   // or RetryLargeCovers, however often it is wanted.
   int FetchLargeCover();
@@ -71,17 +81,46 @@ class CCatalogueSearch {
   bool SimilarityMode() const { return similarityMode_; }
 
  private:
+  enum class Role { kPage, kPicture, kMissingPage, kMissingPicture, kLargeCover };
+  // A queued request as this search knows it, by the file it fills.
+  struct Request {
+    std::string file;
+    Role role;
+    int page;
+    bool stale;  // made for a search that has been followed by another
+  };
+  using Requests = std::vector<Request>;
+
   // The query for later pages and the retry of page 1: the search's key as it is.
   std::string KeyQueryUrl(const std::string& key, int page) const;
+  bool QueueRequest(IDownloadQueue& loader, Requests& requests, const std::string& url, const std::string& file,
+                    Role role, int page);
+  bool QueuePage(const std::string& url, const std::string& cachedPage, int page, Role role);
+  // The request whose file has just been filled, taken from the list; the newest of equals, as
+  // the downloader serves them. One this search does not know is a stale one of `role`.
+  static Request Take(Requests& requests, const std::string& file, Role role);
+  // A request of an earlier search still on its way for that file is taken over; false when
+  // there is none.
+  static bool Adopt(Requests& requests, const std::string& file, Role role);
+  static bool Outstanding(const Requests& requests, Role role);
   bool StartDownloading();
   bool ReadCachedPages(std::vector<int>& missingPages);
   bool EndCachedSearch();
-  bool HealCachedSearch(const std::vector<int>& missingPages);
-  bool OnCataloguePageDone();
+  void FetchMissing(const std::vector<int>& missingPages);
+  void OnPageDone();
+  void OnSearchPage(const Request& request);
+  void OnMissingPage(const Request& request);
+  // Reads a downloaded page; a whole answer that is the catalogue's XML becomes the cached
+  // page, anything else leaves the cached page as it was. True for such an answer.
+  bool ReadDownloadedPage(const Request& request);
+  void KeepStalePage(const std::string& file) const;
   // True when at least one picture was queued.
-  bool QueuePictures();
-  bool PictureStep();
-  void EndOfSearch();
+  bool QueuePictures(Role role);
+  void OnPictureDone();
+  // Deletes a placeholder and notes a cover that did not come; false when there is no cover.
+  bool KeepMediumPicture(const std::string& path);
+  void EndDownloadedSearch();
+  bool ServeSavedAnswer();
   int ReadyStep();
 
   CAmazonXml& reader_;
@@ -94,15 +133,12 @@ class CCatalogueSearch {
   bool similarityMode_ = false;
   int totalPages_ = 0;
   int progressUnits_ = 0;
-  bool largePicturePending_ = false;
   std::set<std::string> largeCoversAsked_;  // their files, for this search
   bool versionCheckStarted_ = false;
-  // All pages are in and not one picture was queued: the search ends at once.
-  bool noPictureQueued_ = false;
-  // A search served from the cache that fetches what a cut search left out.
-  bool healing_ = false;
+  // Page 1 of the running search came as an answer; a Reload without one shows the saved one.
+  bool firstPageAnswered_ = false;
   // An address of this search's answers was refused already (and the user told).
   bool addressRefused_ = false;
-  // Medium covers that came as placeholders in this run: there is no cover to fetch.
-  std::set<std::string> placeholders_;
+  Requests pageRequests_;
+  Requests pictureRequests_;
 };

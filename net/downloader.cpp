@@ -174,10 +174,14 @@ bool CDownloader::Transfer(Request& request) {
   const auto deadline = std::chrono::steady_clock::now() + m_transferLimit;
   const std::unique_ptr<net::IHttpAnswer> answer = m_pSession->Send(request.target, request.post);
   if (!answer) return false;
-  if (answer->Status() == 401) {
+  const int status = answer->Status();
+  if (status == 401) {
     m_owner.ShowDownloadMessage("access denied\n");
     return false;
   }
+  // An error answer (a 404 page, a 500 page) is no page and no picture: the file keeps what
+  // it held, as after a failed transfer, and the step finds out from that.
+  if (status < 200 || status > 299) return false;
   char block[kBlockSize];
   while (!m_bAbort) {
     const int got = answer->Read(block, kBlockSize);

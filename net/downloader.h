@@ -32,9 +32,9 @@ enum DownloadKind : int32_t {
 // owner whose steps touch windows hands them to its user-interface thread from there, and must
 // not make them wait for the thread that destroys the downloader. A step reads CurrentFilePath
 // and calls FinishCurrent; it may queue further requests. The body is written to a temporary
-// file beside the output file, which it replaces only once the whole body is on the disk:
-// when the transfer failed, was refused or was stopped, the step still runs and the output
-// file holds what it held before (or does not exist).
+// file beside the output file, which it replaces only once the whole body of a 2xx answer is
+// on the disk: when the transfer failed, was refused, was stopped or got an error status, the
+// step still runs and the output file holds what it held before (or does not exist).
 class IDownloadOwner {
  public:
   virtual void OnDownloadDone(CDownloader& loader) = 0;

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "catalogue/naming.h"
 #include "covers/imaging_win.h"
 #include "prefs/preferences.h"
 #include "tags/tag_file.h"
@@ -118,6 +119,15 @@ class FollowTest : public ::testing::Test {
     const std::string path = (dir_.path() / "music" / name).string();
     WriteFileBytes(path, tagtest::SilentAudio(20) + tagtest::V1Tag(title, artist, album, "", "", 0, 255));
     return path;
+  }
+
+  // The preference file the program starts with, changed as the test needs.
+  template <typename Change>
+  void SavePreferences(Change change) {
+    const std::string file = (dir_.path() / kPreferenceFileName).string();
+    CPreferences prefs(file);
+    change(prefs);
+    ASSERT_TRUE(prefs.SavePreferences(file));
   }
 
   void StartPlayer(const std::vector<std::string>& options = {"--play"}) {
@@ -253,6 +263,28 @@ TEST_F(FollowTest, FollowsThePlayingTrackChoosesItsAlbumAndRepairsItsTags) {
   EXPECT_EQ(Field(id3_, kNewAlbum), "The Piper at the Gates of Dawn");
 }
 
+// With "Show only searched artist" on, a typed search for another artist than the one playing
+// lists that artist's albums: the filter keeps to the artist of the search on show.
+TEST_F(FollowTest, OnlyTheSearchedArtistIsTheTypedOneWhileAnotherPlays) {
+  ASSERT_NO_FATAL_FAILURE(SavePreferences([](CPreferences& prefs) { prefs.m_bOnlySearchedArtist = 1; }));
+  ASSERT_NO_FATAL_FAILURE(StartPlayer());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(misery_));
+  const int beatles = AlbumRows();
+  ASSERT_GT(beatles, 0) << "the playing artist's search lists its albums";
+
+  SetDlgItemTextA(albums_, kAlbumsSearchBox, "Pink Floyd");
+  Click(albums_, kAlbumsSearch);
+  ASSERT_TRUE(Eventually([&] { return !Searching() && Text(main_) == kReady && Requests("pink%20floyd") == 1; }));
+  ASSERT_GT(AlbumRows(), 0);
+  for (int row = 0; row < AlbumRows(); ++row) {
+    EXPECT_EQ(MakeArtistKey(ListViewText(GetDlgItem(albums_, kAlbumsList), row, 1)), "pinkfloyd") << row;
+  }
+  EXPECT_NE(Field(albums_, kAlbumsStatus), "Play a music or search something");
+  EXPECT_EQ(Field(id3_, kPath), misery_) << "the Beatles still play";
+}
+
 // Every colour of a picture file, as the program's imaging decodes it.
 std::set<COLORREF> Colours(const std::string& path) {
   std::set<COLORREF> colours;
@@ -308,10 +340,7 @@ TEST_F(FollowTest, WithoutAPlayerEveryFieldIsEmpty) {
 }
 
 TEST_F(FollowTest, WithAutoSearchOffNextMovesThePlayerAndThePageStays) {
-  const std::string file = (dir_.path() / kPreferenceFileName).string();
-  CPreferences prefs(file);
-  prefs.m_bAutoSearch = 0;
-  ASSERT_TRUE(prefs.SavePreferences(file));
+  ASSERT_NO_FATAL_FAILURE(SavePreferences([](CPreferences& prefs) { prefs.m_bAutoSearch = 0; }));
   ASSERT_NO_FATAL_FAILURE(StartPlayer());
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   ShowPage(3);

@@ -32,10 +32,12 @@ using testing_support::ClosedLoopbackPort;
 using testing_support::ReadFileBytes;
 
 constexpr char kReady[] = "Corvantis - Ready";
+constexpr char kSavedAnswer[] = "Corvantis - Catalogue not reached, saved answer shown";
 constexpr int kSearchBox = 1000;
 constexpr int kSearchButton = 1005;
 constexpr int kAlbumList = 1003;
 constexpr int kReload = 5682;
+constexpr int kStop = 1005;  // the menus' Stop: the Search button's id, sent with no control
 constexpr int kSimilar = 5681;
 constexpr int kExit = 57665;
 constexpr int kStatus = 1001;
@@ -172,6 +174,17 @@ class SearchWindowTest : public ::testing::Test {
     }
     ASSERT_FALSE(Searching()) << "the search did not end";
     captions_.push_back(Text(main_));
+  }
+
+  // Reload, and "Stop" while the covers come in again, slowly (the pages before them are new).
+  void ReloadAndStopWhileTheCoversCome() {
+    Control("/_control/fault?mode=slow&count=100&match=/images/");
+    const size_t pictures = ServerRequests("/images/").size();
+    Command(kReload);
+    for (int i = 0; i < 1000 && ServerRequests("/images/").size() == pictures; ++i) Sleep(10);
+    ASSERT_GT(ServerRequests("/images/").size(), pictures);
+    Click(kSearchButton);  // "Stop"
+    ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
   }
 
   // Ends the running program the way "Exit" on a menu does.
@@ -376,17 +389,39 @@ TEST_F(SearchWindowTest, StopAndExitEndATransferThatTheServerDrips) {
   ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
   EXPECT_EQ(AlbumRows(), 10);
 
-  // The next search shows the ten albums and fetches the pages the stop left out: they drip
-  // too, and Exit ends the program (and frees its single-instance mutex) at once.
+  // The next search ends at once with the ten albums and fetches the pages the stop left out
+  // behind it: they drip too, and Exit ends the program (and frees its single-instance mutex)
+  // at once.
   Search("Kettle & Crane");
+  EXPECT_FALSE(Searching()) << "a cached search ends at once";
+  EXPECT_EQ(AlbumRows(), 10);
   for (int i = 0; i < 500 && ServerRequests("kettlecrane&page=").size() < 2; ++i) Sleep(10);
   ASSERT_EQ(ServerRequests("kettlecrane&page=").size(), 2u) << "the first missing page is asked for";
-  ASSERT_TRUE(Searching());
-  EXPECT_EQ(AlbumRows(), 10);
   Sleep(500);
   PostMessageA(main_, WM_CLOSE, 0, 0);  // what "Exit" does
   EXPECT_EQ(WaitForSingleObject(process_.hProcess, 10000), static_cast<DWORD>(WAIT_OBJECT_0))
       << "the program still runs 10 s after Exit";
+}
+
+// The menu's Stop ends the fetching of what a cached search lacked, which runs with the button
+// at "Search": the page on its way (about five seconds) is cut off and no other follows.
+TEST_F(SearchWindowTest, StopEndsTheFetchingBehindACachedSearch) {
+  Control("/_control/fault?mode=slow&count=100&match=kettlecrane");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Search("Kettle & Crane");
+  for (int i = 0; i < 1000 && AlbumRows() == 0; ++i) Sleep(10);  // page 1 is in, page 9 comes slowly
+  ASSERT_EQ(AlbumRows(), 10);
+  Click(kSearchButton);  // "Stop"
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+
+  Search("Kettle & Crane");
+  ASSERT_FALSE(Searching());
+  for (int i = 0; i < 500 && ServerRequests("kettlecrane&page=").size() < 2; ++i) Sleep(10);
+  ASSERT_EQ(ServerRequests("kettlecrane&page=").size(), 2u) << "the first missing page is asked for";
+  Command(kStop);
+  for (int i = 0; i < 80 && AlbumRows() == 10; ++i) Sleep(100);
+  EXPECT_EQ(AlbumRows(), 10) << "the page on its way was not taken";
+  EXPECT_EQ(ServerRequests("kettlecrane&page=").size(), 2u) << "no other page was asked for";
 }
 
 TEST_F(SearchWindowTest, CachedPagesAndCoversSurviveAStopDuringAReloadAndAnOfflineReload) {
@@ -398,14 +433,7 @@ TEST_F(SearchWindowTest, CachedPagesAndCoversSurviveAStopDuringAReloadAndAnOffli
   const auto covers = Snapshot(dir_.path() / "cache", true);
   ASSERT_GT(covers.size(), 1u);
 
-  // Stop while the covers come in again, slowly (the pages before them are new).
-  Control("/_control/fault?mode=slow&count=100&match=/images/");
-  const size_t pictures = ServerRequests("/images/").size();
-  Command(kReload);
-  for (int i = 0; i < 1000 && ServerRequests("/images/").size() == pictures; ++i) Sleep(10);
-  ASSERT_GT(ServerRequests("/images/").size(), pictures);
-  Click(kSearchButton);  // "Stop"
-  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  ASSERT_NO_FATAL_FAILURE(ReloadAndStopWhileTheCoversCome());
   EXPECT_EQ(Changed(covers, Snapshot(dir_.path() / "cache", true)), std::vector<std::string>{})
       << "every cached cover as it was";
   Search("the cure");
@@ -429,10 +457,87 @@ TEST_F(SearchWindowTest, CachedPagesAndCoversSurviveAStopDuringAReloadAndAnOffli
   for (int i = 0; i < 100 && !Searching(); ++i) Sleep(10);
   ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
   EXPECT_EQ(AlbumRows(), rows);
+  EXPECT_EQ(Text(main_), kSavedAnswer) << "the caption says the catalogue was not reached";
   EXPECT_EQ(Changed(cached, Snapshot(dir_.path() / "cache")), std::vector<std::string>{}) << "every cached file as it was";
   Search("the cure");
   ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
   EXPECT_EQ(AlbumRows(), rows) << "still listed from the cache";
+}
+
+// An artist whose covers all failed (the image server answers 500): searched again, it is
+// served from the cache with not one request, and the button reads "Search" at once; in the
+// next run too.
+TEST_F(SearchWindowTest, ACachedSearchWhoseCoversAllFailedMakesNoRequest) {
+  Control("/_control/fault?mode=html&count=1000&match=/images/");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Search("The Cure");
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  const int rows = AlbumRows();
+  ASSERT_GT(rows, 0);
+  ASSERT_EQ(ServerRequests("/images/").size(), static_cast<size_t>(rows));
+  EXPECT_TRUE(Snapshot(dir_.path() / "cache", true).empty()) << "no cover";
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "this run" : "the next run");
+    const size_t requests = ServerRequests("").size();
+    Search("the cure");
+    EXPECT_FALSE(Searching()) << "ended at once";
+    EXPECT_EQ(Text(main_), kReady);
+    EXPECT_EQ(AlbumRows(), rows);
+    Sleep(1000);  // time for a request that should not come
+    EXPECT_EQ(ServerRequests("").size(), requests) << "not one request";
+    Exit();
+    ASSERT_EQ(WaitForSingleObject(process_.hProcess, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+    Forget();
+    if (run == 0) ASSERT_NO_FATAL_FAILURE(Start());
+  }
+}
+
+// A search cut short by Stop is over: the Cover page's large cover is fetched after it.
+TEST_F(SearchWindowTest, AfterStopTheCoverPageGetsItsLargeCover) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Search("The Cure");
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  ASSERT_NO_FATAL_FAILURE(ReloadAndStopWhileTheCoversCome());
+  Control("/_control/reset");
+
+  SendMessageA(main_, PSM_SETCURSEL, 1, 0);  // the Cover page: the poll asks for the large cover
+  for (int i = 0; i < 500 && ServerRequests("LZZZZZZZ").empty(); ++i) Sleep(10);
+  ASSERT_EQ(ServerRequests("LZZZZZZZ").size(), 1u) << "the large cover is asked for";
+  const std::string request = ServerRequests("LZZZZZZZ")[0];
+  const std::string asin = request.substr(request.find("/images/P/") + 10, 10);
+  const fs::path large = Cache("c/" + asin + "_B.cv");
+  for (int i = 0; i < 500 && !fs::exists(large); ++i) Sleep(10);
+  EXPECT_TRUE(fs::exists(large)) << large;
+}
+
+// A Reload answered with a server error keeps the saved page 1 byte for byte, shows its albums
+// and says in the caption that the catalogue was not reached.
+TEST_F(SearchWindowTest, AReloadAnsweredWithAnErrorKeepsAndShowsTheSavedAnswer) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Search("The Cure");
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  const int rows = AlbumRows();
+  ASSERT_GT(rows, 0);
+  const std::string page = ReadFileBytes(Cache("c/cure_1.cv").string());
+  ASSERT_NE(page.find("<?xml"), std::string::npos);
+  const size_t reports = ServerRequests("&page=1").size();
+
+  Control("/_control/fault?mode=html&count=2&match=ArtistSearch");
+  Command(kReload);
+  for (int i = 0; i < 100 && !Searching(); ++i) Sleep(10);
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  EXPECT_EQ(ServerRequests("&page=1").size(), reports + 2) << "page 1 and its one retry";
+  EXPECT_EQ(ReadFileBytes(Cache("c/cure_1.cv").string()), page);
+  EXPECT_EQ(AlbumRows(), rows);
+  EXPECT_EQ(Text(main_), kSavedAnswer);
+  EXPECT_EQ(Status().rfind("The Cure - ", 0), 0u) << Status();
+
+  // Answered again, it is a Reload as before.
+  Command(kReload);
+  for (int i = 0; i < 100 && !Searching(); ++i) Sleep(10);
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  EXPECT_EQ(Text(main_), kReady);
+  EXPECT_EQ(AlbumRows(), rows);
 }
 
 TEST_F(SearchWindowTest, ARestartedTaskbarGetsTheTrayIconBack) {

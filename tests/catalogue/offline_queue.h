@@ -10,7 +10,6 @@ class OfflineQueue : public IDownloadQueue {
  public:
   bool AddRequest(const std::string&, const std::string&) override { std::abort(); }
   void Start() override {}
-  bool IsIdle() const override { return true; }
   std::string CurrentFilePath() const override { return ""; }
   bool FinishCurrent() override { return false; }
   void SetAbort(bool) override {}

@@ -12,6 +12,7 @@ class QuietSearchView : public ISearchView {
   void ClearCurrentAlbum() override {}
   bool IsSearching() const override { return false; }
   void ShowReady() override {}
+  void ShowSavedAnswer() override {}
   void ShowProgress(const std::string&) override {}
   void ShowLargeCover(CAlbum*) override {}
   void ReportPlayedTitle(CAlbum*) override {}

@@ -12,6 +12,7 @@
 #include "base/files.h"
 #include "catalogue/album.h"
 #include "catalogue/answer_limits.h"
+#include "catalogue/failed_pictures.h"
 #include "catalogue/naming.h"
 #include "catalogue/search.h"
 #include "prefs/site_settings.h"
@@ -46,7 +47,6 @@ class Loader : public IDownloadQueue {
     return true;
   }
   void Start() override { running_ = true; }
-  bool IsIdle() const override { return queue_.empty(); }
   std::string CurrentFilePath() const override { return queue_.empty() ? "" : queue_.front().second; }
   bool FinishCurrent() override {
     if (queue_.empty()) return false;
@@ -79,7 +79,10 @@ class Loader : public IDownloadQueue {
 
 class View : public ISearchView {
  public:
-  void SetResults(const CAlbumList*) override { ++results; }
+  void SetResults(const CAlbumList* albums) override {
+    ++results;
+    shownSize = albums ? albums->size() : 0;
+  }
   void OnSearchDone(const CAlbumList* albums) override {
     ++done;
     finalSize = albums ? albums->size() : 0;
@@ -90,6 +93,7 @@ class View : public ISearchView {
   void ClearCurrentAlbum() override { current = nullptr; }
   bool IsSearching() const override { return searching; }
   void ShowReady() override { captions.push_back("Corvantis - Ready"); }
+  void ShowSavedAnswer() override { captions.push_back("saved answer"); }
   void ShowProgress(const std::string& text) override { captions.push_back(text); }
   void ShowLargeCover(CAlbum* album) override { largeCovers.push_back(album); }
   void ReportPlayedTitle(CAlbum* album) override { reported.push_back(album->GetAsin()); }
@@ -100,7 +104,7 @@ class View : public ISearchView {
   CAlbum* current = nullptr;
   bool searching = true;
   int done = 0, results = 0, versionChecks = 0;
-  size_t finalSize = 0;
+  size_t finalSize = 0, shownSize = 0;
 };
 
 std::string CachePath(const std::string& folder, const std::string& name) {
@@ -218,7 +222,7 @@ TEST_F(SearchTest, AnErrorPageForPageOneIsAskedForOnceMoreByTheKey) {
   EXPECT_EQ(view_.captions.back(), "Corvantis - Ready");
 }
 
-TEST_F(SearchTest, ASearchCutShortIsCompletedByTheNextOne) {
+TEST_F(SearchTest, ACachedSearchEndsAtOnceAndFetchesWhatACutSearchLeftOutBehindIt) {
   std::vector<Album> page1 = Albums("A1-", 10, "http://img/");
   page1[3].picture = "http://img/tiny";  // an album without a cover: a placeholder comes
   answers_ = [&](const std::string& url) {
@@ -233,33 +237,40 @@ TEST_F(SearchTest, ASearchCutShortIsCompletedByTheNextOne) {
   ASSERT_EQ(pages_.requested.size(), 3u);
   EXPECT_FALSE(fs::exists(CachePath("b", "A1-0.cv")));
   const size_t picturesBefore = pictures_.requested.size();
+  const size_t reportsBefore = view_.reported.size();
 
-  // The next search shows the ten albums at once and fetches the two missing pages by the key,
-  // then every cover.
-  const int resultsBefore = view_.results;
+  // The next search ends at once with the ten albums, as a cached one does; the two missing
+  // pages (by the key), then every cover, come behind it and show as they arrive.
+  view_.searching = true;
   ASSERT_TRUE(search_.StartSearch("The Beatles", false, true));
-  EXPECT_EQ(view_.results, resultsBefore + 2) << "the empty start, then the cached albums";
-  EXPECT_EQ(view_.done, 1) << "not over yet";
+  EXPECT_EQ(view_.done, 2) << "ended at once";
+  EXPECT_FALSE(view_.searching);
+  EXPECT_EQ(view_.finalSize, 10u);
+  EXPECT_EQ(view_.captions.back(), "Corvantis - Ready");
+  const size_t captions = view_.captions.size();
   Drain();
   ASSERT_EQ(pages_.requested.size(), 5u);
   EXPECT_NE(pages_.requested[3].find("ArtistSearch=beatles&page=2"), std::string::npos);
   EXPECT_NE(pages_.requested[4].find("ArtistSearch=beatles&page=3"), std::string::npos);
-  EXPECT_EQ(view_.done, 2);
-  EXPECT_EQ(view_.finalSize, 30u);
+  EXPECT_EQ(view_.shownSize, 30u) << "the arrivals are shown";
   EXPECT_EQ(pictures_.requested.size(), picturesBefore + 30);
-  EXPECT_EQ(view_.captions.back(), "Corvantis - Ready");
+  EXPECT_EQ(view_.done, 2) << "no end of search again";
+  EXPECT_EQ(view_.reported.size(), reportsBefore) << "no report";
+  EXPECT_EQ(view_.versionChecks, 1);
+  EXPECT_EQ(view_.captions.size(), captions) << "no progress either";
 
   // A cover that failed since is fetched alone; the placeholder is not asked for again.
   fs::remove(CachePath("b", "A2-5.cv"));
   ASSERT_TRUE(search_.StartSearch("The Beatles", false, true));
+  EXPECT_EQ(view_.finalSize, 30u);
   Drain();
   EXPECT_EQ(pages_.requested.size(), 5u);
   ASSERT_EQ(pictures_.requested.size(), picturesBefore + 31);
   EXPECT_EQ(pictures_.requested.back(), "http://img/A2-5");
-  EXPECT_EQ(view_.finalSize, 30u);
 
   // Nothing missing: served from the cache alone.
   ASSERT_TRUE(search_.StartSearch("The Beatles", false, true));
+  Drain();
   EXPECT_EQ(view_.done, 4);
   EXPECT_EQ(pages_.requested.size(), 5u);
   EXPECT_EQ(pictures_.requested.size(), picturesBefore + 31);
@@ -267,8 +278,216 @@ TEST_F(SearchTest, ASearchCutShortIsCompletedByTheNextOne) {
   // Offline it shows what there is and fetches nothing.
   fs::remove(CacheFileName("The Beatles", 2));
   ASSERT_TRUE(search_.StartSearch("The Beatles", false, false));
+  Drain();
   EXPECT_EQ(view_.finalSize, 20u);
   EXPECT_EQ(pages_.requested.size(), 5u);
+}
+
+TEST_F(SearchTest, PagesACachedSearchLackedStillFillTheCacheWhenAnotherSearchFollows) {
+  answers_ = [](const std::string& url) {
+    const bool floyd = url.find("floyd") != std::string::npos;
+    return MakeAnswer(floyd ? 1 : 3, Albums((floyd ? "F" : "A") + Page(url) + "-", 10, "http://img/"));
+  };
+  search_.StartSearch("The Beatles", false, true);
+  pages_.ServeOne(search_);  // page 1 in, then "Stop"
+  search_.Stop();
+  Drain();
+  ASSERT_TRUE(search_.StartSearch("The Beatles", false, true));  // pages 2 and 3 queued behind it
+  ASSERT_EQ(pages_.requested.size(), 5u);
+  const size_t pictures = pictures_.requested.size();
+
+  ASSERT_TRUE(search_.StartSearch("Pink Floyd", false, true));
+  Drain();
+  EXPECT_EQ(view_.finalSize, 10u) << "only the new search's albums";
+  EXPECT_EQ(view_.current->GetAsin().substr(0, 1), "F");
+  EXPECT_EQ(pictures_.requested.size(), pictures + 10) << "only the new search's covers";
+  EXPECT_TRUE(fs::exists(CacheFileName("The Beatles", 2)));
+  EXPECT_TRUE(fs::exists(CacheFileName("The Beatles", 3)));
+  ASSERT_TRUE(search_.StartSearch("The Beatles", false, true));
+  EXPECT_EQ(view_.finalSize, 30u);
+  EXPECT_EQ(pages_.requested.size(), 6u);
+}
+
+// The real answer of an artist search, every cover of which fails: once noted, a search of the
+// artist from the cache makes no request at all, in this run and the next, for a day.
+TEST_F(SearchTest, CoversThatFailedAreLeftAloneForADayUntilReload) {
+  const std::string answer = testing_support::SharedTestData("catalogue-v3/netamazon-music-artist-heavy-1.xml");
+  if (answer.empty()) GTEST_SKIP() << "shared test data absent: catalogue-v3";
+  answers_ = [&](const std::string&) { return ReadFileBytes(answer); };
+  int served = 0;
+  pictureBodies_ = [&](const std::string&) -> std::optional<std::string> {
+    if (++served % 2) return std::nullopt;  // the transfer fails, or an error answer
+    return std::string(43, 'g');            // the placeholder of an album without a cover
+  };
+  ASSERT_TRUE(search_.StartSearch("Zwan", false, true));
+  Drain();
+  ASSERT_EQ(view_.finalSize, 6u);
+  ASSERT_EQ(pictures_.requested.size(), 6u);
+  const auto requests = [&] { return pages_.requested.size() + pictures_.requested.size(); };
+  const size_t before = requests();
+
+  view_.searching = true;
+  ASSERT_TRUE(search_.StartSearch("zwan", false, true));
+  Drain();
+  EXPECT_EQ(requests(), before) << "not one request";
+  EXPECT_FALSE(view_.searching) << "the button reads Search";
+  EXPECT_EQ(view_.finalSize, 6u);
+  EXPECT_EQ(view_.captions.back(), "Corvantis - Ready");
+
+  // The next run knows it too: the memory is in the cache folder.
+  CCatalogueSearch nextRun{reader_, pages_, pictures_, view_, site_, store_};
+  ASSERT_TRUE(nextRun.StartSearch("Zwan", false, true));
+  Drain();
+  EXPECT_EQ(requests(), before);
+
+  // A day later the cover is asked for again; a cover that comes ends its note.
+  const std::string picture = reader_.GetAlbumList()->front()->GetPictureFileName();
+  const std::string address = reader_.GetAlbumList()->front()->GetImageUrlMedium();
+  RememberFailedPicture(picture, FailedPictureClock() - kFailedPictureRestSeconds);
+  pictureBodies_ = [](const std::string&) { return std::string(4000, 'p'); };
+  ASSERT_TRUE(search_.StartSearch("Zwan", false, true));
+  Drain();
+  ASSERT_EQ(requests(), before + 1);
+  EXPECT_EQ(pictures_.requested.back(), address);
+  EXPECT_TRUE(fs::exists(picture));
+
+  // Reload asks for every cover again.
+  ASSERT_TRUE(search_.StartSearch("Zwan", true, true));
+  Drain();
+  EXPECT_EQ(pictures_.requested.size(), 6u + 1 + 6);
+  ASSERT_TRUE(search_.StartSearch("Zwan", false, true));
+  Drain();
+  EXPECT_EQ(pictures_.requested.size(), 13u) << "every cover is there now";
+}
+
+TEST(FailedPictures, ANoteHoldsForADayAndOnlyWhenItReads) {
+  testing_support::TempDir dir;
+  const std::string picture = (dir.path() / "B0001.cv").string();
+  const std::int64_t now = 1800000000;
+  EXPECT_FALSE(PictureFailedRecently(picture, now));
+  RememberFailedPicture(picture, now - 10);
+  EXPECT_TRUE(fs::exists(dir.path() / "B0001_F.cv")) << "beside the picture, named as a cache file";
+  EXPECT_FALSE(fs::exists(picture));
+  const struct {
+    const char* note;
+    std::int64_t at;
+    bool holds;
+  } cases[] = {
+      {"1800000000", now, true},
+      {"1800000000", now + kFailedPictureRestSeconds - 1, true},
+      {"1800000000", now + kFailedPictureRestSeconds, false},
+      {"1800000000", now - 1, false},  // a clock put back
+      {"18000x0000", now, false},
+      {"", now, false},
+      {"99999999999999999999999999999999999", now, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.note) + " at " + std::to_string(c.at));
+    WriteFileBytes((dir.path() / "B0001_F.cv").string(), c.note);
+    EXPECT_EQ(PictureFailedRecently(picture, c.at), c.holds);
+  }
+  ForgetFailedPicture(picture);
+  EXPECT_FALSE(fs::exists(dir.path() / "B0001_F.cv"));
+}
+
+TEST_F(SearchTest, StopEndsTheFetchingOfWhatACachedSearchLacks) {
+  answers_ = [](const std::string&) { return MakeAnswer(1, Albums("S", 10, "http://img/")); };
+  search_.StartSearch("The Beatles", false, true);
+  pages_.ServeOne(search_);
+  pictures_.ServeOne(search_);  // one cover in, then "Stop"
+  search_.Stop();
+  Drain();
+  ASSERT_EQ(view_.done, 1);
+  const size_t requested = pictures_.requested.size();
+
+  ASSERT_TRUE(search_.StartSearch("The Beatles", false, true));
+  ASSERT_EQ(pictures_.requested.size(), requested + 9) << "the nine covers the stop left out";
+  pictures_.ServeOne(search_);
+  search_.Stop();
+  Drain();
+  size_t covers = 0;
+  for (const auto& entry : fs::directory_iterator(CachePath("b", ""))) covers += entry.path().filename().string()[0] == 'S';
+  EXPECT_EQ(covers, 2u) << "no cover after the stop";
+  EXPECT_EQ(view_.done, 2);
+  ASSERT_TRUE(search_.StartSearch("The Beatles", false, true));
+  EXPECT_EQ(pictures_.requested.size(), requested + 9 + 8) << "a stopped cover is no failed one";
+}
+
+TEST_F(SearchTest, ALargeCoverAskedForAfterAStopIsServed) {
+  answers_ = [](const std::string& url) { return MakeAnswer(2, Albums("L" + Page(url), 3, "http://img/")); };
+  search_.StartSearch("The Beatles", false, true);
+  Drain();
+  search_.StartSearch("The Beatles", true, true);  // Reload, stopped once its first page is in
+  pages_.ServeOne(search_);
+  search_.Stop();
+  Drain();
+  ASSERT_EQ(view_.done, 2);
+  ASSERT_NE(view_.current, nullptr);
+  ASSERT_EQ(search_.FetchLargeCover(), 1);
+  Drain();
+  EXPECT_TRUE(fs::exists(view_.current->GetLargePictureFileName()));
+  ASSERT_EQ(view_.largeCovers.size(), 1u);
+  EXPECT_EQ(view_.largeCovers[0], view_.current);
+  EXPECT_EQ(view_.done, 2);
+}
+
+TEST_F(SearchTest, ALargeCoverThatArrivesAfterACachedSearchEndsNothing) {
+  answers_ = [](const std::string&) { return MakeAnswer(1, Albums("L", 3, "http://img/")); };
+  search_.StartSearch("The Beatles", false, true);
+  Drain();
+  ASSERT_EQ(search_.FetchLargeCover(), 1);
+  const std::string large = view_.current->GetLargePictureFileName();
+  ASSERT_TRUE(search_.StartSearch("The Beatles", false, true));  // from the cache, at once
+  ASSERT_EQ(view_.done, 2);
+  CAlbum* chosen = reader_.GetAlbumList()->back().get();  // the user picks another album
+  view_.current = chosen;
+  const size_t reports = view_.reported.size();
+  ASSERT_TRUE(pictures_.ServeOne(search_));
+  EXPECT_TRUE(fs::exists(large)) << "kept in the cache";
+  EXPECT_EQ(view_.done, 2) << "no end of search";
+  EXPECT_EQ(view_.current, chosen);
+  EXPECT_EQ(view_.reported.size(), reports);
+  EXPECT_TRUE(view_.largeCovers.empty());
+}
+
+// Reload with the catalogue out of reach or answering with an error: the saved page 1 stays
+// byte for byte, its albums are shown, and the caption says so.
+TEST_F(SearchTest, AReloadThatGetsNoAnswerKeepsAndShowsTheSavedOne) {
+  const std::string answer = testing_support::SharedTestData("catalogue-v3/netamazon-music-artist-heavy-1.xml");
+  if (answer.empty()) GTEST_SKIP() << "shared test data absent: catalogue-v3";
+  const std::vector<std::pair<std::string, Serve>> cases = {
+      {"an error page", [](const std::string&) { return std::string("<html><body>Internal error</body></html>"); }},
+      {"an error status or a failed transfer", [](const std::string&) { return std::nullopt; }},
+      {"an empty answer", [](const std::string&) { return std::string(); }},
+  };
+  answers_ = [&](const std::string&) { return ReadFileBytes(answer); };
+  ASSERT_TRUE(search_.StartSearch("Zwan", false, true));
+  Drain();
+  const std::string page = CacheFileName("Zwan", 1);
+  const std::string saved = ReadFileBytes(page);
+  for (const auto& [name, serve] : cases) {
+    SCOPED_TRACE(name);
+    answers_ = serve;
+    const size_t before = pages_.requested.size(), reports = view_.reported.size();
+    view_.searching = true;
+    ASSERT_TRUE(search_.StartSearch("Zwan", true, true));
+    Drain();
+    EXPECT_EQ(pages_.requested.size(), before + 2) << "page 1 and its one retry";
+    EXPECT_EQ(ReadFileBytes(page), saved);
+    EXPECT_FALSE(view_.searching);
+    EXPECT_EQ(view_.finalSize, 6u);
+    EXPECT_EQ(view_.captions.back(), "saved answer");
+    EXPECT_EQ(view_.reported.size(), reports);
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(page).parent_path()), fs::directory_iterator()), 1 + 6)
+        << "page 1 and the six covers, nothing else";
+  }
+  // A Reload that is answered replaces the page and ends as a downloaded search.
+  answers_ = [](const std::string&) { return MakeAnswer(1, Albums("Z", 2)); };
+  ASSERT_TRUE(search_.StartSearch("Zwan", true, true));
+  Drain();
+  EXPECT_EQ(view_.finalSize, 2u);
+  EXPECT_EQ(view_.captions.back(), "Corvantis - Ready");
+  EXPECT_NE(ReadFileBytes(page), saved);
 }
 
 TEST_F(SearchTest, AnAnswerThatIsNotXmlIsNeverKeptAsAPage) {

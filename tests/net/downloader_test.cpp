@@ -189,7 +189,8 @@ TEST(Downloader, EveryAnswerEndsInItsStepAndOnlyWholeBodiesStay) {
   const std::string big = Large(3000);
   const Case cases[] = {
       {"whole", {200, big}, true, {}},
-      {"error page", {500, "<html>Internal Server Error</html>"}, true, {}},
+      {"error page", {500, "<html>Internal Server Error</html>"}, false, {}},
+      {"not found", {404, big}, false, {}},
       {"empty", {200, ""}, true, {}},
       {"refused", {200, "", true}, false, {}},
       {"cut", {200, big, false, true}, false, {}},

@@ -173,7 +173,8 @@ TEST(WinInetDownloader, FileThatCannotBeCreatedIsNotQueued) {
   EXPECT_TRUE(f.loader->IsIdle());
 }
 
-// Every fault ends in the completion step; only whole bodies stay on disk; the queue goes on.
+// Every fault ends in the completion step; only whole bodies of 2xx answers stay on disk; the
+// queue goes on.
 TEST(WinInetDownloader, EveryFaultEndsInItsCompletionAndOnlyWholeBodiesStay) {
   struct Case {
     std::string url;
@@ -182,7 +183,7 @@ TEST(WinInetDownloader, EveryFaultEndsInItsCompletionAndOnlyWholeBodiesStay) {
   };
   const std::string picture = First().base + "/images/P/" MEDIUM_PICTURE "?case=faults&fault=";
   const Case cases[] = {
-      {picture + "html", true, "<!DOCTYPE HTML"},
+      {picture + "html", false, ""},
       {picture + "401", false, ""},
       {picture + "slow", true, "\x89PNG"},
       {picture + "silent", false, ""},
