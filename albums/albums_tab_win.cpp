@@ -234,7 +234,7 @@ void CAlbumsTab::SearchCache(const std::string& artist) {
 }
 
 void CAlbumsTab::ScanPlaylist() {
-  const std::vector<bool> marks = ::ScanPlaylist(*m_pID3Tab, m_pCurrentAlbum, m_pPrefs->m_bAutoSearch);
+  const std::vector<bool> marks = ::ScanPlaylist(*m_pID3Tab, m_pCurrentAlbum, m_pTagAlbum, m_pPrefs->m_bAutoSearch);
   for (std::size_t track = 0; track < marks.size(); ++track) {
     if (marks[track]) m_listTracks.SetItemText(static_cast<int>(track), 2, "Yes");
   }

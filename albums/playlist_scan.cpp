@@ -17,7 +17,8 @@ ScanWindow PlaylistScanWindow(std::int32_t position, std::int32_t length) {
   return window;
 }
 
-std::vector<bool> ScanPlaylist(IScanPage& page, const CAlbum* album, std::int32_t& autoSearch) {
+std::vector<bool> ScanPlaylist(IScanPage& page, const CAlbum* album, const CAlbum* albumForTags,
+                               std::int32_t& autoSearch) {
   if (!album || page.SelectPlayer() != 1 || album->GetTrackCount() < 1) return {};
   std::vector<std::string> trackKeys;
   for (int j = 0; j < album->GetTrackCount(); ++j) trackKeys.push_back(MakeArtistKey(album->GetTrack(j)));
@@ -37,6 +38,7 @@ std::vector<bool> ScanPlaylist(IScanPage& page, const CAlbum* album, std::int32_
   }
   autoSearch = remembered;
   page.ActivePlayer().SetListPos(position);
-  page.RefreshCurrent(album);
+  // When the scan ended on the playing entry its file is shown already, without an album.
+  if (!page.RefreshCurrent(albumForTags)) page.BuildProposal(albumForTags);
   return marked;
 }

@@ -26,8 +26,11 @@ class IScanPage {
   // Selects the player to follow; 1 when one was found.
   virtual int SelectPlayer() = 0;
   virtual CPlayer& ActivePlayer() = 0;
-  // Loads the current entry's file and builds its proposal with the album (or none).
+  // Loads the current entry's file and builds its proposal with the album (or none); 1 when it
+  // loaded another file than the one shown, 0 (nothing rebuilt) for the same one.
   virtual int RefreshCurrent(const CAlbum* album) = 0;
+  // Builds the shown file's proposal again with the album (or none).
+  virtual int BuildProposal(const CAlbum* album) = 0;
   // The loaded file's title: its tag's, else the title part of its name.
   virtual std::string GetCurrentTitle() const = 0;
 };
@@ -35,6 +38,8 @@ class IScanPage {
 // Walks the scan window of the playlist with the player and returns, for each of the album's
 // tracks, whether an entry's title has the track's name key. Auto-search is off meanwhile (the
 // Albums page's poll would follow the moving player); afterwards it has its former setting and
-// the player and the page are back on the playing entry, the page with the album for its
-// proposal. Nothing is done without an album, a player or tracks: the result is then empty.
-std::vector<bool> ScanPlaylist(IScanPage& page, const CAlbum* album, std::int32_t& autoSearch);
+// the player and the page are back on the playing entry, its proposal built with the album for
+// tags (which need not be the album scanned: the user may only be looking at that one).
+// Nothing is done without an album, a player or tracks: the result is then empty.
+std::vector<bool> ScanPlaylist(IScanPage& page, const CAlbum* album, const CAlbum* albumForTags,
+                               std::int32_t& autoSearch);

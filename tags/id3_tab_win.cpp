@@ -106,6 +106,7 @@ void CID3Tab::OnNext() {
 }
 
 void CID3Tab::OnRepair() {
+  SelectPlayer();
   // What the user typed into the proposal is what gets written.
   CTagProposal& proposal = m_tags.GetProposal();
   for (std::size_t i = 0; i < kTagTextCount; ++i) {

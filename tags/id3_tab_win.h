@@ -49,7 +49,7 @@ class CID3Tab : public CResizablePage, public IScanPage, private IPlaylistRunPag
   // Follows the player; 1 when the page now shows another file than before.
   int RefreshCurrent(const CAlbum* album) override;
   // The proposal from the album for tags (or none); 0 without a loaded file.
-  int BuildProposal(const CAlbum* album) { return m_tags.BuildProposal(album); }
+  int BuildProposal(const CAlbum* album) override { return m_tags.BuildProposal(album); }
   std::string GetCurrentTitle() const override { return m_tags.GetCurrentTitle(); }
   // The playing track's artist as the proposal has it.
   const std::string& GetProposalArtist() const { return m_tags.GetProposal().Get(TagText::kArtist); }

@@ -40,10 +40,18 @@ class ScanPage : public IScanPage {
   explicit ScanPage(PlaylistPlayer& player) : player_(player) {}
   int SelectPlayer() override { return player_.Find(); }
   CPlayer& ActivePlayer() override { return player_; }
+  // As the page: the file shown is not loaded again, nor its proposal rebuilt.
   int RefreshCurrent(const CAlbum* album) override {
     player_.Mark(album ? "refresh with album" : "refresh");
     autoSearchSeen.push_back(*autoSearch);
-    shown = player_.GetPlaylistFile(player_.GetListPos());
+    const std::string file = player_.GetPlaylistFile(player_.GetListPos());
+    if (file == shown) return 0;
+    shown = file;
+    proposalAlbum = album;
+    return 1;
+  }
+  int BuildProposal(const CAlbum* album) override {
+    proposalAlbum = album;
     return 1;
   }
   std::string GetCurrentTitle() const override {
@@ -53,6 +61,7 @@ class ScanPage : public IScanPage {
 
   std::map<std::string, std::string> titles;
   std::string shown;
+  const CAlbum* proposalAlbum = nullptr;
   const std::int32_t* autoSearch = nullptr;
   std::vector<std::int32_t> autoSearchSeen;
 
@@ -81,6 +90,7 @@ class PlaylistScanTest : public ::testing::Test {
   PlaylistPlayer player_;
   ScanPage page_;
   CAlbum album_;
+  CAlbum tagAlbum_;
   std::int32_t autoSearch_ = 1;
 };
 
@@ -91,7 +101,7 @@ TEST_F(PlaylistScanTest, MarksTracksByNameKeyWithinTheWindowAndPutsEverythingBac
                   {"entry34.mp3", "Help!"},  // one before the window
                   {"entry65.mp3", "Help!"},  // one after it
                   {"entry36.mp3", "the me"}};
-  const std::vector<bool> marks = ScanPlaylist(page_, &album_, autoSearch_);
+  const std::vector<bool> marks = ScanPlaylist(page_, &album_, &tagAlbum_, autoSearch_);
   EXPECT_EQ(marks, (std::vector<bool>{true, true, true, false, true}));
   std::vector<std::string> expected;
   for (int i = 35; i < 65; ++i) expected.push_back("SetListPos " + std::to_string(i));
@@ -100,6 +110,7 @@ TEST_F(PlaylistScanTest, MarksTracksByNameKeyWithinTheWindowAndPutsEverythingBac
   EXPECT_EQ(player_.Steering().back(), "refresh with album");
   EXPECT_EQ(player_.position, 50);
   EXPECT_EQ(page_.shown, "entry50.mp3");
+  EXPECT_EQ(page_.proposalAlbum, &tagAlbum_) << "the proposal follows the album for tags, not the one scanned";
   std::vector<std::int32_t> autoSearchSeen(30, 0);
   autoSearchSeen.push_back(1);
   EXPECT_EQ(page_.autoSearchSeen, autoSearchSeen);
@@ -111,19 +122,29 @@ TEST_F(PlaylistScanTest, ASmallPlaylistIsScannedWholeAndAnEmptyTitleMatchesNothi
   player_.position = 11;
   autoSearch_ = 0;
   page_.titles = {{"entry0.mp3", "HELP"}};
-  EXPECT_EQ(ScanPlaylist(page_, &album_, autoSearch_), (std::vector<bool>{false, false, false, true, false}));
+  EXPECT_EQ(ScanPlaylist(page_, &album_, &tagAlbum_, autoSearch_), (std::vector<bool>{false, false, false, true, false}));
   EXPECT_EQ(SetListPosCalls().size(), 13u);
   EXPECT_EQ(autoSearch_, 0);
 }
 
 TEST_F(PlaylistScanTest, NothingHappensWithoutAnAlbumAPlayerOrTracks) {
-  EXPECT_TRUE(ScanPlaylist(page_, nullptr, autoSearch_).empty());
+  EXPECT_TRUE(ScanPlaylist(page_, nullptr, &tagAlbum_, autoSearch_).empty());
   EXPECT_TRUE(player_.log.empty());
   CAlbum empty;
-  EXPECT_TRUE(ScanPlaylist(page_, &empty, autoSearch_).empty());
+  EXPECT_TRUE(ScanPlaylist(page_, &empty, &tagAlbum_, autoSearch_).empty());
   player_.present = false;
-  EXPECT_TRUE(ScanPlaylist(page_, &album_, autoSearch_).empty());
+  EXPECT_TRUE(ScanPlaylist(page_, &album_, &tagAlbum_, autoSearch_).empty());
   EXPECT_TRUE(player_.Steering().empty());
+}
+
+// The last entry scanned is the playing one: the page shows its file already, so coming back
+// to it loads nothing, and the proposal must still get its album back.
+TEST_F(PlaylistScanTest, AScanEndingOnThePlayingEntryGivesItsProposalTheAlbumForTags) {
+  player_.entries.resize(12);
+  player_.position = 11;
+  ScanPlaylist(page_, &album_, &tagAlbum_, autoSearch_);
+  EXPECT_EQ(page_.shown, "entry11.mp3");
+  EXPECT_EQ(page_.proposalAlbum, &tagAlbum_);
 }
 
 }  // namespace
