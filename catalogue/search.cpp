@@ -8,6 +8,7 @@
 #include "catalogue/album.h"
 #include "catalogue/answer_limits.h"
 #include "catalogue/naming.h"
+#include "catalogue/picture_cache.h"
 #include "net/http_session.h"
 #include "prefs/site_settings.h"
 
@@ -192,8 +193,9 @@ bool CCatalogueSearch::QueuePictures() {
       addressRefused_ = true;
     }
     const std::string path = album->GetPictureFileName();
-    // A healing search fetches only the covers that are not there (and not known to be none).
-    if (healing_ && (files::IsRegularFile(path) || placeholders_.count(path))) continue;
+    // A healing search fetches only the covers that are not there (and not known to be none),
+    // and one refused by the pages only once it has been left alone for a day.
+    if (healing_ && (!IsPictureToFetch(path) || placeholders_.count(path))) continue;
     if (pictureLoader_.AddRequest(url, path)) queued = true;
   }
   if (queued) {
@@ -262,7 +264,7 @@ int CCatalogueSearch::FetchLargeCover() {
   CAlbum* album = view_.CurrentAlbum();
   if (!album || view_.IsSearching()) return 0;
   const std::string large = album->GetLargePictureFileName();
-  if (files::IsRegularFile(large) || !files::IsRegularFile(album->GetPictureFileName())) return 0;
+  if (!IsPictureToFetch(large) || !files::IsRegularFile(album->GetPictureFileName())) return 0;
   // One that failed is not asked for again at every look of the Cover page.
   if (!largeCoversAsked_.insert(large).second) return 0;
   largePicturePending_ = true;
