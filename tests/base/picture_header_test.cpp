@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/test_support.h"
 
@@ -67,6 +68,17 @@ void ExpectHeader(const PictureHeader& header, const Expected& expected, const s
 
 constexpr Expected kNone{PictureFormat::kNone, 0, 0};
 
+// Forged bytes and what they must read as.
+struct Forged {
+  const char* what;
+  std::string bytes;
+  Expected expected;
+};
+
+void ExpectForged(const std::vector<Forged>& cases) {
+  for (const Forged& c : cases) ExpectHeader(ReadPictureHeader(c.bytes), c.expected, c.what);
+}
+
 // Made with ImageMagick from one 37 x 23 gradient: a JPEG with JFIF before its baseline frame,
 // a progressive one, a CMYK one with an Adobe segment, a PNG plain and Adam7-interlaced, a GIF
 // with its global colour table, a BMP with the 40-byte header and one with the 12-byte core
@@ -112,11 +124,7 @@ TEST(ReadPictureHeader, ARealPictureCutAnywhereGivesNothingOrItsSize) {
 }
 
 TEST(ReadPictureHeader, ForgedJpegs) {
-  const struct {
-    const char* what;
-    std::string bytes;
-    Expected expected;
-  } cases[] = {
+  ExpectForged({
       {"baseline", kSoi + kApp0 + Frame(0xC0, 640, 480, 3), {PictureFormat::kJpeg, 640, 480}},
       {"progressive", kSoi + Frame(0xC2, 500, 500, 3), {PictureFormat::kJpeg, 500, 500}},
       {"lossless", kSoi + Frame(0xC3, 17, 9, 1), {PictureFormat::kJpeg, 17, 9}},
@@ -140,16 +148,11 @@ TEST(ReadPictureHeader, ForgedJpegs) {
       {"segment length 1", kSoi + "\xFF\xE0" + Be16(1) + Frame(0xC0, 8, 8, 3), kNone},
       {"segment longer than the file", kSoi + "\xFF\xE1" + Be16(0xFFFF) + Frame(0xC0, 8, 8, 3), kNone},
       {"SOI alone", kSoi, kNone},
-  };
-  for (const auto& c : cases) ExpectHeader(ReadPictureHeader(c.bytes), c.expected, c.what);
+  });
 }
 
 TEST(ReadPictureHeader, ForgedPngs) {
-  const struct {
-    const char* what;
-    std::string bytes;
-    Expected expected;
-  } cases[] = {
+  ExpectForged({
       {"plain", Png(640, 480), {PictureFormat::kPng, 640, 480}},
       {"interlaced", Png(500, 501, 1), {PictureFormat::kPng, 500, 501}},
       // The pictures: their sizes are read, whatever little data follows.
@@ -162,18 +165,13 @@ TEST(ReadPictureHeader, ForgedPngs) {
       {"another chunk first", Png(5, 5, 0, 13, "tEXt"), kNone},
       {"cut in the height", Png(640, 480).substr(0, 23), kNone},
       {"signature only", std::string("\x89PNG\r\n\x1A\n", 8), kNone},
-  };
-  for (const auto& c : cases) ExpectHeader(ReadPictureHeader(c.bytes), c.expected, c.what);
+  });
 }
 
 TEST(ReadPictureHeader, ForgedGifs) {
   const std::string extension("\x21\xF9\x04\x01\x00\x00\x00\x00", 8);
   const std::string comment = "\x21\xFE\x03" "abc" "\x02" "de" + std::string(1, '\0');
-  const struct {
-    const char* what;
-    std::string bytes;
-    Expected expected;
-  } cases[] = {
+  ExpectForged({
       {"screen and image alike", Gif(40, 30, GifImage(0, 0, 40, 30)), {PictureFormat::kGif, 40, 30}},
       {"extensions before the image", Gif(40, 30, extension + comment + GifImage(0, 0, 40, 30)),
        {PictureFormat::kGif, 40, 30}},
@@ -188,16 +186,11 @@ TEST(ReadPictureHeader, ForgedGifs) {
       {"sub-blocks run past the end", Gif(10, 10, "\x21\xFE\x40" "abc"), kNone},
       {"colour table runs past the end", Gif(10, 10, std::string(5, '\0'), '\x87'), kNone},
       {"GIF87a", "GIF87a" + Gif(3, 4, GifImage(0, 0, 3, 4)).substr(6), {PictureFormat::kGif, 3, 4}},
-  };
-  for (const auto& c : cases) ExpectHeader(ReadPictureHeader(c.bytes), c.expected, c.what);
+  });
 }
 
 TEST(ReadPictureHeader, ForgedBmps) {
-  const struct {
-    const char* what;
-    std::string bytes;
-    Expected expected;
-  } cases[] = {
+  ExpectForged({
       {"info header", Bmp(40, 640, 480), {PictureFormat::kBmp, 640, 480}},
       {"version 5 header", Bmp(124, 3, 2), {PictureFormat::kBmp, 3, 2}},
       {"core header", Bmp(12, 30000, 20), {PictureFormat::kBmp, 30000, 20}},
@@ -207,8 +200,7 @@ TEST(ReadPictureHeader, ForgedBmps) {
       {"zero width", Bmp(40, 0, 480), kNone},
       {"header of 20 bytes", Bmp(20, 640, 480), kNone},
       {"cut in the sides", Bmp(40, 640, 480).substr(0, 24), kNone},
-  };
-  for (const auto& c : cases) ExpectHeader(ReadPictureHeader(c.bytes), c.expected, c.what);
+  });
 }
 
 TEST(ReadPictureHeader, OtherBytesAreNoPicture) {
