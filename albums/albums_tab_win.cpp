@@ -7,6 +7,7 @@
 #include "albums/web_actions_win.h"
 #include "base/files.h"
 #include "catalogue/naming.h"
+#include "catalogue/picture_cache.h"
 #include "layout/window_layout_win.h"
 #include "prefs/preferences.h"
 #include "wnd/app.h"
@@ -381,7 +382,8 @@ void CAlbumsTab::ShowAlbumDetails() {
   // paint of the main window, and decoding the same picture again each time is wasted work.
   const std::string picture = album->GetPictureFileName();
   if (picture != m_strPictureShown) {
-    m_picture.LoadPicture(picture);
+    // A cover refused or not decoded is emptied: the placeholder stands in without a new look.
+    if (!m_picture.LoadPicture(picture)) ForgetPicture(picture);
     m_strPictureShown = files::IsRegularFile(picture) ? picture : std::string();
   }
   if (album == m_pTracksShown) return;

@@ -4,6 +4,7 @@
 #include "app/help_win.h"
 #include "app/mini_view.h"
 #include "catalogue/album.h"
+#include "catalogue/picture_cache.h"
 #include "prefs/preferences.h"
 #include "res/resource.h"
 #include "wnd/menu.h"
@@ -100,8 +101,9 @@ LRESULT CMini::OnPaint(WPARAM, LPARAM) {
     ShowWindow(m_labelName.hwnd(), view.visibility == MiniView::Label::kShow ? SW_SHOW : SW_HIDE);
   }
   if (!m_bPictureLoaded || view.picture != m_strPictureShown) {
-    // A cover that does not decode is tried again at the next paint.
+    // A cover that does not decode is emptied: the next paint shows the placeholder for it.
     m_bPictureLoaded = m_picture.LoadPicture(view.picture);
+    if (!m_bPictureLoaded) ForgetPicture(view.picture);
     m_strPictureShown = view.picture;
   }
   return Default();

@@ -30,6 +30,9 @@ bool IsRegularFile(const std::string& path);
 bool IsFolder(const std::string& path);
 // The size of a regular file; false when there is none at the path.
 bool FileSize(const std::string& path, std::uint64_t& size);
+// How long ago the regular file at the path was last written, in seconds; false when there is
+// none.
+bool SecondsSinceWritten(const std::string& path, std::int64_t& seconds);
 // Creates the folder; one that exists already is left as it is.
 void CreateFolderIfMissing(const std::string& path);
 // Renames whatever stands at the path (file or folder) to a free name beside it,

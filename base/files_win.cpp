@@ -42,6 +42,21 @@ bool FileSize(const std::string& path, std::uint64_t& size) {
   return true;
 }
 
+bool SecondsSinceWritten(const std::string& path, std::int64_t& seconds) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return false;
+  }
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  const auto ticks = [](const FILETIME& t) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+  };
+  seconds = (ticks(now) - ticks(data.ftLastWriteTime)) / 10000000;  // 100-ns ticks
+  return true;
+}
+
 void CreateFolderIfMissing(const std::string& path) { CreateDirectoryA(path.c_str(), nullptr); }
 
 }  // namespace files

@@ -10,6 +10,7 @@
 #include "catalogue/answer_limits.h"
 #include "catalogue/failed_pictures.h"
 #include "catalogue/naming.h"
+#include "catalogue/picture_cache.h"
 #include "net/http_session.h"
 #include "prefs/site_settings.h"
 
@@ -267,9 +268,10 @@ bool CCatalogueSearch::QueuePictures(Role role) {
       addressRefused_ = true;
     }
     const std::string path = album->GetPictureFileName();
-    // What a cached search lacks: not a cover that is there, nor one that failed lately (until
-    // Reload), and one still on its way from an earlier search is awaited, not asked for again.
-    if (role == Role::kMissingPicture && (files::IsRegularFile(path) || PictureFailedRecently(path, now) ||
+    // What a cached search lacks: not a cover that is there (or one the pages refused less than a
+    // day ago), nor one that failed lately (until Reload), and one still on its way from an
+    // earlier search is awaited, not asked for again.
+    if (role == Role::kMissingPicture && (!IsPictureToFetch(path) || PictureFailedRecently(path, now) ||
                                           Adopt(pictureRequests_, path, role))) {
       continue;
     }
@@ -356,7 +358,7 @@ int CCatalogueSearch::FetchLargeCover() {
   CAlbum* album = view_.CurrentAlbum();
   if (!album || view_.IsSearching()) return 0;
   const std::string large = album->GetLargePictureFileName();
-  if (files::IsRegularFile(large) || !files::IsRegularFile(album->GetPictureFileName())) return 0;
+  if (!IsPictureToFetch(large) || !files::IsRegularFile(album->GetPictureFileName())) return 0;
   // One that failed is not asked for again at every look of the Cover page.
   if (!largeCoversAsked_.insert(large).second) return 0;
   const std::string url = album->GetImageUrlLarge();

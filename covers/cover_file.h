@@ -2,6 +2,7 @@
 // The Cover page's rules for files: which cached picture it shows, and the file Save copies
 // the large picture to.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 inline constexpr char kCoverSaved[] = "Cover saved to ";
@@ -10,9 +11,21 @@ inline constexpr char kCannotSaveCover[] = "Can't save the cover. Try to change 
 // A large picture of this many bytes or fewer is the image server's stand-in for a missing one.
 inline constexpr std::uint64_t kLargePlaceholderBytes = 1000;
 
-// The large picture when it opens and holds more than 1000 bytes, else the medium picture when
-// it opens, else "" (the placeholder).
-std::string ChooseCoverPicture(const std::string& largePath, const std::string& mediumPath);
+// Shows a file through `show`, which shows the placeholder and gives false when the file is no
+// picture it shows, and shows the placeholder for "".
+using ShowPicture = std::function<bool(const std::string& path)>;
+
+// Shows the cover: the large picture when it opens and holds more than 1000 bytes; else, or
+// when it does not show, the medium picture when it opens; else "" (the placeholder). A cover
+// that does not show is forgotten (ForgetPicture), so it is not decoded again at every look.
+// The path shown, "" for the placeholder.
+std::string ShowCoverPicture(const std::string& largePath, const std::string& mediumPath, const ShowPicture& show);
+
+// What Save writes: a copy of the large picture when it is one (more than 1000 bytes, a header
+// that gives the size of a cover, and `decodes` says it decodes). The copy is written beside
+// the target and takes its place only when whole, then read back. False with the target as it
+// was when the picture is none or the copy failed.
+bool SaveCoverPicture(const std::string& largePath, const std::string& target, const ShowPicture& decodes);
 
 // "<artist> - <title>.jpg", the texts as they are.
 std::string CoverFileName(const std::string& artist, const std::string& title);

@@ -38,7 +38,8 @@ int CCoverTab::UpdateCover() {
     m_picture.LoadPicture(kNoAlbumPicture);
   } else {
     SetStatus("");
-    m_picture.LoadPicture(ChooseCoverPicture(m_pAlbum->GetLargePictureFileName(), m_pAlbum->GetPictureFileName()));
+    ShowCoverPicture(m_pAlbum->GetLargePictureFileName(), m_pAlbum->GetPictureFileName(),
+                     [this](const std::string& path) { return m_picture.LoadPicture(path); });
   }
   ::InvalidateRect(hwnd(), nullptr, TRUE);
   ::UpdateWindow(hwnd());
@@ -46,13 +47,13 @@ int CCoverTab::UpdateCover() {
 }
 
 // The source is the large picture whatever the page shows: with only the medium one cached
-// there is nothing to save.
+// there is nothing to save, and a placeholder or an error page is never saved as a cover.
 void CCoverTab::OnSave() {
   if (!m_pAlbum) return;
   const std::string& folder = m_pPrefs->m_strCoverFolder;
   const std::string target = CoverSavePath(folder, m_pAlbum->GetArtist(), m_pAlbum->GetProductName());
-  const bool saved =
-      !target.empty() && ::CopyFileA(m_pAlbum->GetLargePictureFileName().c_str(), target.c_str(), FALSE);
+  const bool saved = !target.empty() && SaveCoverPicture(m_pAlbum->GetLargePictureFileName(), target,
+                                                         [this](const std::string& path) { return m_picture.Decodes(path); });
   SetStatus(saved ? kCoverSaved + folder : kCannotSaveCover);
 }
 

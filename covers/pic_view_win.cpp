@@ -1,6 +1,7 @@
 #include "covers/pic_view_win.h"
 
 #include "albums/picture_layout.h"
+#include "base/picture_header.h"
 #include "covers/imaging_win.h"
 #include "res/resource.h"
 
@@ -16,19 +17,32 @@ bool CPicView::LoadPicture(std::string path) {
   m_picture.reset();
   const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  bool shown = true;
   if (file != INVALID_HANDLE_VALUE) {
     ::CloseHandle(file);
-    if (!m_imaging) m_imaging = imaging::Session::Acquire();
-    if (!m_imaging) return false;
-    m_picture.reset(m_imaging->DecodeFile(path, ::GetSysColor(COLOR_BTNFACE)));
-    if (!m_picture) return false;
-  } else {
-    m_picture.reset(static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_NO_COVER),
-                                                      IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    m_picture = DecodeFile(path);
+    shown = m_picture.get() != nullptr;
   }
+  if (!m_picture) ShowPlaceholder();
   ::InvalidateRect(hwnd(), nullptr, TRUE);
   ::UpdateWindow(hwnd());
-  return true;
+  return shown;
+}
+
+bool CPicView::Decodes(const std::string& path) { return DecodeFile(path).get() != nullptr; }
+
+// The decoder allocates by the size the header claims, whatever the file's length: a picture
+// too large for a cover never reaches it.
+wnd::Bitmap CPicView::DecodeFile(const std::string& path) {
+  if (!IsAcceptablePicture(ReadPictureFileHeader(path))) return wnd::Bitmap();
+  if (!m_imaging) m_imaging = imaging::Session::Acquire();
+  if (!m_imaging) return wnd::Bitmap();
+  return wnd::Bitmap(m_imaging->DecodeFile(path, ::GetSysColor(COLOR_BTNFACE)));
+}
+
+void CPicView::ShowPlaceholder() {
+  m_picture.reset(static_cast<HBITMAP>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_NO_COVER),
+                                                    IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 }
 
 // The static control draws nothing on erase; the view takes the background its dialog gives

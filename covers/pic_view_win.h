@@ -15,9 +15,12 @@ class CPicView : public wnd::Static {
  public:
   // Drops the picture held, then shows the file's picture, or the placeholder (bitmap 134)
   // when the file cannot be opened ("ALIEN_SMALL", "ALIEN_BIG" and "" open nothing), and
-  // repaints at once. False, with nothing held and no repaint, when the file opens but does
-  // not decode.
+  // repaints at once. A file that opens but is no picture, is refused by its header (larger
+  // than a cover, see kMaxPictureSide) or does not decode (out of memory included) shows the
+  // placeholder too, and gives false so that its owner can forget it.
   bool LoadPicture(std::string path);
+  // Whether the file is a picture LoadPicture shows: its header allows it and it decodes.
+  bool Decodes(const std::string& path);
   // The picture held, or null.
   HBITMAP GetPicture() const { return m_picture.get(); }
 
@@ -25,6 +28,9 @@ class CPicView : public wnd::Static {
   const wnd::MessageMap* GetMessageMap() const override;
 
  private:
+  // The file's picture when its header allows it and it decodes; null otherwise.
+  wnd::Bitmap DecodeFile(const std::string& path);
+  void ShowPlaceholder();
   LRESULT OnPaint(WPARAM, LPARAM);
   LRESULT OnEraseBackground(WPARAM dc, LPARAM);
 

@@ -186,6 +186,35 @@ TEST_F(CoverPagesTest, SaveCopiesTheLargePictureIntoTheCoverFolderAndOverwritesI
   EXPECT_TRUE(app_.messages.empty()) << "no question asked";
 }
 
+// A large cover that is an error page of more than 1000 bytes does not decode: the page shows
+// the medium picture. Save writes neither it nor the image server's one-pixel placeholder over
+// the file already there.
+TEST_F(CoverPagesTest, ALargeFileThatIsNoPictureGivesWayToTheMediumOneAndIsNeverSaved) {
+  Search("The Beatles");
+  CAlbum* album = Choose("Please Please Me");
+  ASSERT_NE(album, nullptr);
+  const std::string large = album->GetLargePictureFileName();
+  const std::string errorPage = "<html><body><h1>Internal Server Error</h1>" + std::string(2000, ' ') + "</body></html>";
+  WriteFileBytes(large, errorPage);
+  const fs::path saved = covers_ / "The Beatles - Please Please Me.jpg";
+  WriteFileBytes(saved.string(), "an older cover");
+  const HWND cover = Activate(kCoverPage);
+  EXPECT_EQ(PictureWidth(GetDlgItem(cover, IDC_COVER_PICTURE)), kMediumSide);
+
+  const std::string placeholder("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF\x21\xF9\x04\x01\x00\x00\x00"
+                                "\x00\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3B",
+                                43);
+  for (const std::string& bytes : {errorPage, placeholder}) {
+    WriteFileBytes(large, bytes);
+    SetDlgItemTextA(cover, IDC_COVER_STATUS, "");
+    Click(cover, IDC_COVER_SAVE);
+    EXPECT_EQ(DialogText(cover, IDC_COVER_STATUS), kCannotSaveCover) << bytes.size();
+    EXPECT_EQ(ReadFileBytes(saved.string()), "an older cover") << bytes.size();
+  }
+  EXPECT_EQ(LargeRequests(*album), 0u) << "a large file was there all along";
+  EXPECT_TRUE(app_.messages.empty());
+}
+
 // The copy would have succeeded: the large pictures are there. The names are refused before it.
 TEST_F(CoverPagesTest, ANameHoldingASlashOrClimbingOutOfTheFolderIsRefusedAndNothingIsWritten) {
   struct Case {

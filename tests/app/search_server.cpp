@@ -17,19 +17,21 @@ std::string ServerPort() {
   return port;
 }
 
-void Control(const std::string& pathAndQuery) {
+std::string ServerBody(const std::string& pathAndQuery) {
   HINTERNET net = InternetOpenA("corvantis-test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
   const std::string url = "http://127.0.0.1:" + ServerPort() + pathAndQuery;
   HINTERNET request = InternetOpenUrlA(net, url.c_str(), nullptr, 0, INTERNET_FLAG_RELOAD, 0);
-  ASSERT_NE(request, nullptr) << url;
-  char buffer[256];
+  EXPECT_NE(request, nullptr) << url;
+  std::string body;
+  char buffer[16384];
   DWORD read = 0;
-  while (InternetReadFile(request, buffer, sizeof buffer, &read) && read > 0) {
-  }
-  InternetCloseHandle(request);
+  while (request && InternetReadFile(request, buffer, sizeof buffer, &read) && read > 0) body.append(buffer, read);
+  if (request) InternetCloseHandle(request);
   InternetCloseHandle(net);
+  return body;
 }
 
+void Control(const std::string& pathAndQuery) { ServerBody(pathAndQuery); }
 
 std::vector<std::string> ServerRequests(const std::string& containing) {
   std::istringstream log(ReadFileBytes(std::string(SEARCH_SERVER_STATE) + "/requests.log"));

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 #include <wininet.h>
+#include <psapi.h>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 
 #include "app/all_tabs_win.h"
 #include "prefs/preferences.h"
+#include "res/resource.h"
 #include "tests/app/program.h"
 #include "tests/app/search_server.h"
 #include "catalogue/naming.h"
@@ -697,6 +699,116 @@ TEST_F(SearchWindowTest, AnotherReleaseIsOfferedAndOnlyThen) {
     ASSERT_EQ(WaitForSingleObject(process_.hProcess, 10000), WAIT_OBJECT_0);
     Forget();
   }
+}
+
+// Covers no album needs, as a hostile catalogue serves them: 30,000 pixels a side as every
+// medium picture and 20,000 as the large one (with its ".jpg" address and "image/jpeg"), a few
+// MB each, which a decoder would make gigabytes. Fetched, and then left in the cache for the
+// next start, offline: the program stays within a few hundred MB, answers at once, shows the
+// placeholder and empties each file it refused, so that it is not decoded again.
+TEST_F(SearchWindowTest, CoversLargerThanAnyCoverShowThePlaceholderFetchedAndFromTheCache) {
+  constexpr SIZE_T kMostMegabytes = 300;
+  const auto answers = [this] {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(main_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result) != 0;
+  };
+  const auto peakMegabytes = [this] {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    return GetProcessMemoryInfo(process_.hProcess, &counters, sizeof counters) ? counters.PeakWorkingSetSize >> 20
+                                                                               : SIZE_T{0};
+  };
+  const std::string artist = "Santana";
+  const fs::path covers = dir_.path() / "cache" / MakeArtistKey(artist).substr(0, 1);
+  // The cover files of the artist's albums, medium or large, with their sizes.
+  const auto coverFiles = [&](bool large) {
+    std::map<std::string, uintmax_t> sizes;
+    for (const auto& entry : fs::directory_iterator(covers)) {
+      const std::string name = entry.path().filename().string();
+      const bool isLarge = name.size() > 5 && name.compare(name.size() - 5, 5, "_B.cv") == 0;
+      if (isLarge == large && (large || name.find('_') == std::string::npos)) sizes[name] = entry.file_size();
+    }
+    return sizes;
+  };
+  const auto emptied = [&](bool large) {
+    for (int i = 0; i < 1500; ++i, Sleep(10)) {
+      for (const auto& [name, size] : coverFiles(large)) {
+        if (size == 0) return name;
+      }
+    }
+    return std::string();
+  };
+  const auto shot = [](HWND window, const std::string& name) {
+    CreateDirectoryA(CORVANTIS_SCREENSHOTS, nullptr);
+    EXPECT_TRUE(SaveScreenshot(window, std::string(CORVANTIS_SCREENSHOTS) + "/" + name)) << name;
+  };
+  const std::string medium30000 = ServerBody("/images/P/x.jpg?fault=png30000");
+  const std::string large20000 = ServerBody("/images/P/x.jpg?fault=png20000");
+  ASSERT_GT(medium30000.size(), 1000000u);
+  ASSERT_LT(medium30000.size(), 5000000u);
+
+  Control("/_control/fault?mode=png30000&count=100&match=MZZZZZZZ");
+  Control("/_control/fault?mode=png20000&count=100&match=LZZZZZZZ");
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Search(artist);
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  ASSERT_GT(AlbumRows(), 0);
+  // The Albums page shows the chosen album's medium cover, refused: emptied.
+  EXPECT_NE(emptied(false), "");
+  EXPECT_TRUE(answers());
+  shot(main_, "hostile-albums.png");
+
+  SendMessageA(main_, PSM_SETCURSEL, 1, 0);  // the Cover page fetches the large cover
+  EXPECT_NE(emptied(true), "") << "the large cover arrived and was refused";
+  EXPECT_EQ(ServerRequests("LZZZZZZZ").size(), 1u);
+  EXPECT_TRUE(answers());
+  EXPECT_EQ(Text(main_), kReady);
+  shot(main_, "hostile-cover.png");
+  const SIZE_T fetchedPeak = peakMegabytes();
+  RecordProperty("fetched_peak_mb", static_cast<int>(fetchedPeak));
+  EXPECT_GT(fetchedPeak, 0u);
+  EXPECT_LT(fetchedPeak, kMostMegabytes);
+
+  // The next start, offline, with the pictures back in the cache as an older version left them.
+  Exit();
+  ASSERT_EQ(WaitForSingleObject(process_.hProcess, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
+  Forget();
+  for (const bool large : {false, true}) {
+    for (const auto& [name, size] : coverFiles(large)) {
+      std::ofstream(covers / name, std::ios::binary) << (large ? large20000 : medium30000);
+    }
+  }
+  std::ofstream(dir_.path() / "corvantis.ini") << "catalogue_host_us = 127.0.0.1:" << ClosedLoopbackPort() << "\n";
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Search(artist);
+  ASSERT_NO_FATAL_FAILURE(WaitUntilDone());
+  const std::string medium = emptied(false);
+  EXPECT_NE(medium, "");
+  SendMessageA(main_, PSM_SETCURSEL, 1, 0);
+  EXPECT_NE(emptied(true), "");
+  EXPECT_TRUE(answers());
+  shot(main_, "hostile-cover-cached.png");
+
+  // The mini window, first shown now, meets the medium cover once more.
+  ASSERT_NE(medium, "");
+  std::ofstream(covers / medium, std::ios::binary) << medium30000;
+  SendMessageA(main_, WM_COMMAND, MAKEWPARAM(ID_SHOW_MINI, 0), 0);
+  HWND mini = nullptr;
+  for (int i = 0; i < 500 && !mini; ++i, Sleep(10)) {
+    for (HWND w : WindowsOf(process_.dwProcessId)) {
+      if (GetDlgItem(w, IDC_MINI_PICTURE) && IsWindowVisible(w)) mini = w;
+    }
+  }
+  ASSERT_NE(mini, nullptr);
+  EXPECT_EQ(emptied(false), medium);
+  shot(mini, "hostile-mini.png");
+  SendMessageA(main_, WM_COMMAND, MAKEWPARAM(ID_SHOW_MAIN, 0), 0);
+  EXPECT_TRUE(answers());
+  const SIZE_T cachedPeak = peakMegabytes();
+  RecordProperty("cached_peak_mb", static_cast<int>(cachedPeak));
+  EXPECT_GT(cachedPeak, 0u);
+  EXPECT_LT(cachedPeak, kMostMegabytes);
+  EXPECT_EQ(WaitForSingleObject(process_.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "still running";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "catalogue/answer_limits.h"
 #include "catalogue/failed_pictures.h"
 #include "catalogue/naming.h"
+#include "catalogue/picture_cache.h"
 #include "catalogue/search.h"
 #include "prefs/site_settings.h"
 #include "tests/catalogue/answer_builder.h"
@@ -751,6 +753,42 @@ TEST_F(SearchTest, ALargeCoverThatFailedIsAskedForOnceUntilTheNextSearchOrReload
   search_.StartSearch("The Beatles", false, true);  // from the cache
   EXPECT_EQ(search_.FetchLargeCover(), 1);
   EXPECT_EQ(pictures_.requested.size(), medium + 3);
+}
+
+// The pages empty a cover they refuse: it stays as it is until it has been left alone for a
+// day, then the next search of the artist fetches it again.
+TEST_F(SearchTest, ARefusedCoverIsFetchedAgainOnlyADayLater) {
+  answers_ = [](const std::string&) { return MakeAnswer(1, Albums("R", 2, "http://img/")); };
+  search_.StartSearch("The Beatles", false, true);
+  Drain();
+  ASSERT_NE(view_.current, nullptr);
+  ASSERT_EQ(search_.FetchLargeCover(), 1);
+  Drain();
+  const std::string medium = CachePath("b", "R1.cv");
+  const std::string large = view_.current->GetLargePictureFileName();
+  ASSERT_TRUE(fs::exists(large));
+  const size_t before = pictures_.requested.size();
+  ForgetPicture(medium);
+  ForgetPicture(large);
+
+  search_.StartSearch("The Beatles", false, true);
+  Drain();
+  search_.RetryLargeCovers();
+  EXPECT_EQ(search_.FetchLargeCover(), 0);
+  EXPECT_EQ(pictures_.requested.size(), before) << "both refused just now";
+
+  const auto dayAgo = fs::file_time_type::clock::now() - std::chrono::seconds(kRefusedPictureSeconds + 60);
+  fs::last_write_time(medium, dayAgo);
+  fs::last_write_time(large, dayAgo);
+  search_.StartSearch("The Beatles", false, true);
+  Drain();
+  ASSERT_EQ(pictures_.requested.size(), before + 1);
+  EXPECT_EQ(pictures_.requested.back(), "http://img/R1");
+  EXPECT_EQ(fs::file_size(medium), 4000u);
+  search_.RetryLargeCovers();
+  EXPECT_EQ(search_.FetchLargeCover(), 1);
+  Drain();
+  EXPECT_EQ(fs::file_size(large), 4000u);
 }
 
 }  // namespace

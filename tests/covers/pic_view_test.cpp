@@ -188,19 +188,34 @@ TEST_F(PicViewTest, ANameThatOpensNothingShowsThePlaceholder) {
   }
 }
 
-TEST_F(PicViewTest, AFileThatDoesNotDecodeLeavesTheViewEmptyAndUnpainted) {
+// What opens but is no picture, is larger than any cover, or does not decode shows the
+// placeholder, and LoadPicture says so for its owner to forget the file. The 4097-pixel PNG
+// decodes well (its 4096-pixel twin shows): only its header keeps it out.
+TEST_F(PicViewTest, WhatIsNoPictureLargerThanACoverOrDoesNotDecodeShowsThePlaceholder) {
+  const std::string wide = Picture("wide.png", 4097, 2, Edges(4097), kPng);
+  const std::string bound = Picture("bound.png", 4096, 2, Edges(4096), kPng);
+  const std::string cut = folder_.File("cut.cv");
+  const std::string png = testing_support::ReadFileBytes(Picture("whole.png", 20, 10, Edges(20), kPng));
+  testing_support::WriteFileBytes(cut, png.substr(0, 40));
   const std::string garbage = folder_.File("notes.cv");
   testing_support::WriteFileBytes(garbage, "<html>not a picture</html>");
+  const std::string empty = folder_.File("empty.cv");
+  testing_support::WriteFileBytes(empty, "");
   CPicView& view = MakeView(141, 130);
-  ASSERT_TRUE(view.LoadPicture("ALIEN_SMALL"));
-  const HBITMAP old = view.GetPicture();
-  ASSERT_NE(GetObjectType(old), 0u);
-  ValidateRect(view.hwnd(), nullptr);
 
-  EXPECT_FALSE(view.LoadPicture(garbage));
-  EXPECT_EQ(view.GetPicture(), nullptr);
-  EXPECT_EQ(GetObjectType(old), 0u) << "the old bitmap was released";
-  EXPECT_FALSE(GetUpdateRect(view.hwnd(), nullptr, FALSE)) << "no repaint was asked for";
+  ASSERT_TRUE(view.LoadPicture(bound));
+  EXPECT_EQ(SizeOf(view.GetPicture()).cx, 4096);
+  EXPECT_TRUE(view.Decodes(bound));
+  for (const std::string& path : {wide, cut, garbage, empty}) {
+    ASSERT_TRUE(view.LoadPicture(bound)) << path;
+    const HBITMAP old = view.GetPicture();
+    EXPECT_FALSE(view.LoadPicture(path)) << path;
+    const SIZE size = SizeOf(view.GetPicture());
+    EXPECT_EQ(size.cx, 140) << path;
+    EXPECT_EQ(size.cy, 130) << path;
+    EXPECT_EQ(GetObjectType(old), 0u) << "the old bitmap was released: " << path;
+    EXPECT_FALSE(view.Decodes(path)) << path;
+  }
 }
 
 TEST_F(PicViewTest, LoadingReleasesTheOldBitmapFirst) {

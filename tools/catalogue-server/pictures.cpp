@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include <zlib.h>
+
 namespace standin {
 
 namespace {
@@ -104,6 +106,66 @@ std::string MakeCoverPng(const std::string& asin, int side) {
   std::string png = "\x89PNG\r\n\x1A\n";
   Chunk(png, "IHDR", header);
   Chunk(png, "IDAT", StoredZlib(raw));
+  Chunk(png, "IEND", "");
+  return png;
+}
+
+namespace {
+
+std::string Ihdr(uint32_t side) {
+  std::string ihdr;
+  Be32(ihdr, side);
+  Be32(ihdr, side);
+  return ihdr + std::string("\x08\x02\0\0\0", 5);  // 8-bit RGB, not interlaced
+}
+
+// Deflates one row, flushing so that the next starts afresh: every row after the first then
+// compresses to the same bytes, and the stream is made by repeating them, not by deflating
+// gigabytes.
+std::string Deflated(z_stream& z, const std::string& in, int flush) {
+  std::string out(deflateBound(&z, static_cast<uLong>(in.size())) + 64, '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  z.avail_in = static_cast<uInt>(in.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, flush);
+  out.resize(out.size() - z.avail_out);
+  return out;
+}
+
+}  // namespace
+
+std::string MakeBlankPng(int side) {
+  const std::string row(1 + static_cast<size_t>(side) * 3, '\0');  // filter byte, then the pixels
+  z_stream z{};
+  deflateInit(&z, Z_BEST_COMPRESSION);
+  const std::string first = Deflated(z, row, Z_FULL_FLUSH);
+  const std::string next = Deflated(z, row, Z_FULL_FLUSH);
+  std::string tail = Deflated(z, std::string(), Z_FINISH);
+  deflateEnd(&z);
+  // The tail's checksum covers two rows; the stream's covers them all.
+  const uLong rowSum = adler32(adler32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(row.data()),
+                               static_cast<uInt>(row.size()));
+  uLong sum = rowSum;
+  for (int y = 1; y < side; ++y) sum = adler32_combine(sum, rowSum, static_cast<z_off_t>(row.size()));
+  tail.resize(tail.size() - 4);
+  Be32(tail, static_cast<uint32_t>(sum));
+
+  std::string idat = first;
+  idat.reserve(first.size() + next.size() * static_cast<size_t>(side) + tail.size());
+  for (int y = 1; y < side; ++y) idat += next;
+  idat += tail;
+  std::string png = "\x89PNG\r\n\x1A\n";
+  Chunk(png, "IHDR", Ihdr(static_cast<uint32_t>(side)));
+  Chunk(png, "IDAT", idat);
+  Chunk(png, "IEND", "");
+  return png;
+}
+
+std::string MakeLyingPng() {
+  std::string png = "\x89PNG\r\n\x1A\n";
+  Chunk(png, "IHDR", Ihdr(65535));
+  Chunk(png, "IDAT", std::string(100 - png.size() - 12 - 12, '\0'));
   Chunk(png, "IEND", "");
   return png;
 }

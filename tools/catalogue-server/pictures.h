@@ -19,6 +19,11 @@ std::string PictureForName(const Catalogue& catalogue, const std::string& name);
 
 // A PNG (whatever the name's extension: picture readers go by content) of side x side pixels.
 std::string MakeCoverPng(const std::string& asin, int side);
+// A black RGB PNG of side x side pixels, its rows of zeros deflated to about a thousandth:
+// a few MB for 30,000 pixels a side, which a decoder would make 3.6 GB.
+std::string MakeBlankPng(int side);
+// A PNG whose header claims 65,535 pixels a side, in 100 bytes.
+std::string MakeLyingPng();
 // 43 bytes: one transparent pixel.
 std::string PlaceholderGif();
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <mutex>
 
 #include "answers.h"
 #include "pictures.h"
@@ -51,13 +53,26 @@ QueryArgs ArgsOf(const httplib::Request& req) {
   return args;
 }
 
+// Made once each, on first use: the two blank ones take a moment.
+const std::string& HostilePicture(Fault fault) {
+  static std::mutex lock;
+  static std::map<Fault, std::string> made;
+  const std::lock_guard<std::mutex> hold(lock);
+  std::string& picture = made[fault];
+  if (picture.empty()) {
+    picture = fault == Fault::kPng65535 ? MakeLyingPng() : MakeBlankPng(fault == Fault::kPng20000 ? 20000 : 30000);
+  }
+  return picture;
+}
+
 }  // namespace
 
 bool ParseFault(const std::string& name, Fault& fault) {
   static const std::pair<const char*, Fault> kNames[] = {{"html", Fault::kHtml},     {"401", Fault::kDenied},
                                                         {"slow", Fault::kSlow},     {"silent", Fault::kSilent},
                                                         {"cut", Fault::kCut},       {"empty", Fault::kEmpty},
-                                                        {"drip", Fault::kDrip}};
+                                                        {"drip", Fault::kDrip},     {"png20000", Fault::kPng20000},
+                                                        {"png30000", Fault::kPng30000}, {"png65535", Fault::kPng65535}};
   for (const auto& [text, value] : kNames) {
     if (name == text) {
       fault = value;
@@ -222,6 +237,12 @@ void CatalogueServer::Deliver(const httplib::Request& req, httplib::Response& re
                                });
       return;
     }
+    case Fault::kPng20000:
+    case Fault::kPng30000:
+    case Fault::kPng65535:
+      // Whatever the address says, as a hostile server would.
+      reply = {200, "image/jpeg", HostilePicture(fault)};
+      break;
     case Fault::kNone:
       break;
   }

@@ -27,7 +27,7 @@ namespace standin {
 //   empty  "200 OK" with an empty body
 //   drip   the head at once, then the body a byte every four seconds: each pause is within the
 //          client's time-out, so only the client's own limit or its user ends the transfer
-enum class Fault { kNone, kHtml, kDenied, kSlow, kSilent, kCut, kEmpty, kDrip };
+enum class Fault { kNone, kHtml, kDenied, kSlow, kSilent, kCut, kEmpty, kDrip, kPng20000, kPng30000, kPng65535 };
 bool ParseFault(const std::string& name, Fault& fault);
 
 struct Reply {
