@@ -327,6 +327,27 @@ TEST_F(FollowTest, TheRunHelperWaitsForTheFollowedTrackThenPhotographsItsPages) 
   for (const char* page : {"cover.png", "id3-manager.png"}) EXPECT_FALSE(Colours((shots / page).string()).empty()) << page;
 }
 
+// A tag that must grow on a full disk: the page says so and the file is as it was.
+TEST_F(FollowTest, OnAFullDiskRepairSaysItCannotAndTheFileStaysWhole) {
+  const std::string disk = SMALL_DISK;
+  if (!fs::exists(disk + "/small-disk")) GTEST_SKIP() << "no small disk at " << disk << " (mounting it needs root)";
+  const std::string song = disk + "/The Beatles - Misery.mp3", filler = disk + "/filler";
+  WriteFileBytes(song, tagtest::SilentAudio(300) + tagtest::V1Tag("Misery", "The Beatles", "", "", "", 0, 255));
+  testing_support::FillDisk(filler);
+  const std::string before = ReadFileBytes(song);
+  ASSERT_TRUE(player_.Start({"--play", player_.WritePlaylist("full.m3u", {song})}));
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(song));
+  EXPECT_EQ(Field(id3_, kNewAlbum), "Please Please Me");
+  Click(id3_, kRepair);
+  EXPECT_EQ(Field(id3_, kId3Status), "Can't repair the file");
+  EXPECT_EQ(ReadFileBytes(song), before);
+  EXPECT_EQ(tagtest::FolderEntries(disk), (std::vector<std::string>{"The Beatles - Misery.mp3", "filler", "small-disk"}));
+  fs::remove(filler);
+  fs::remove(song);
+}
+
 TEST_F(FollowTest, WithoutAPlayerEveryFieldIsEmpty) {
   ASSERT_NO_FATAL_FAILURE(StartPlayer());
   ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -551,6 +572,48 @@ TEST_F(PlaylistRunTest, DuringASearchTheRepairRunOnlyWarnsAndTheRenameRunStillAs
   ASSERT_NO_FATAL_FAILURE(
       Answer("Once the process is started it cannot be stopped. \nDo you want to continue?", IDNO));
   EXPECT_EQ(tagtest::FolderEntries((dir_.path() / "music").string()).size(), 3u);
+}
+
+// A FLAC and a WMA among the MP3s are shown, but neither repaired nor renamed, alone or in a run.
+TEST_F(PlaylistRunTest, FilesOfOtherFormatsAreNeitherRepairedNorRenamed) {
+  SavePreferences([](CPreferences& prefs) { prefs.m_strFileNameFormat = "ALBUM - TITLE"; });
+  const fs::path music = dir_.path() / "music";
+  const std::string flac = (music / "The Beatles - Yesterday.flac").string();
+  const std::string wma = (music / "Pink Floyd - Lucifer Sam.wma").string();
+  const std::vector<tagtest::OtherAudio> others = tagtest::OtherAudioFiles();
+  WriteFileBytes(flac, others[0].bytes);
+  WriteFileBytes(wma, others[5].bytes);
+  fs::remove(yesterday_);
+  fs::remove(lucifer_);
+  ASSERT_TRUE(player_.Start({"--play", player_.WritePlaylist("mixed.m3u", {misery_, flac, wma})}));
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(misery_));
+  Click(id3_, kNext);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(flac));
+  Click(id3_, kRepair);
+  EXPECT_EQ(Field(id3_, kId3Status), "Can't repair the file");
+  Click(id3_, kRename);
+  EXPECT_EQ(Field(id3_, kId3Status), "Can't rename the file");
+
+  PostMessageA(id3_, WM_COMMAND, kRepairAll, 0);
+  ASSERT_NO_FATAL_FAILURE(Answer("Once the process is started it cannot be stopped. \nArtists you haven't looked "
+                                 "with Corvantis won't be repaired. \nDo you want to continue?",
+                                 IDYES));
+  ASSERT_TRUE(Eventually([&] { return Field(id3_, kId3Status) == "Playlist repaired"; })) << Field(id3_, kId3Status);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(flac));
+  PostMessageA(id3_, WM_COMMAND, kRenameAll, 0);
+  ASSERT_NO_FATAL_FAILURE(
+      Answer("Once the process is started it cannot be stopped. \nDo you want to continue?", IDYES));
+  ASSERT_TRUE(Eventually([&] { return Field(id3_, kId3Status) == "Playlist renamed"; })) << Field(id3_, kId3Status);
+  EXPECT_EQ(tagtest::FolderEntries(music.string()),
+            (std::vector<std::string>{"Pink Floyd - Lucifer Sam.wma", "Please Please Me - Misery.mp3",
+                                      "The Beatles - Yesterday.flac"}));
+  EXPECT_EQ(ReadFileBytes(flac), others[0].bytes);
+  EXPECT_EQ(ReadFileBytes(wma), others[5].bytes);
+  CTagFile repaired;
+  repaired.LoadFile((music / "Please Please Me - Misery.mp3").string());
+  EXPECT_EQ(repaired.GetInfo().Get(TagText::kEncoder), "Corvantis");
 }
 
 // The scan moves the real player through the 30 entries around the playing one; the button's

@@ -34,5 +34,7 @@ class ScopedCurrentDir {
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+// Writes a file at the path until its disk is full.
+void FillDisk(const std::string& path);
 
 }  // namespace testing_support

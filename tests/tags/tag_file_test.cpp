@@ -456,19 +456,6 @@ TEST_F(TagFileTest, EveryFrameTheWriteDoesNotOwnComesOutByteForByte) {
 
 namespace {
 
-// Fills the rest of the disk the folder is on with a file of that name.
-void FillDisk(const std::string& path) {
-  std::FILE* filler = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(filler, nullptr);
-  std::setvbuf(filler, nullptr, _IONBF, 0);
-  const std::string block(4096, 'f');
-  while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
-  }
-  while (std::fwrite("f", 1, 1, filler) == 1) {
-  }
-  std::fclose(filler);
-}
-
 TEST(FullDisk, ATagThatMustGrowLeavesTheFileAsItWasAndIsWrittenOnceThereIsRoom) {
   const std::string disk = SMALL_DISK;
   if (!files::IsRegularFile(disk + "/small-disk")) GTEST_SKIP() << "no small disk at " << disk << " (mounting it needs root)";
@@ -476,7 +463,7 @@ TEST(FullDisk, ATagThatMustGrowLeavesTheFileAsItWasAndIsWrittenOnceThereIsRoom) 
   // A version 1 tag only: the new version 2 tag grows the file, which is copied behind it.
   const std::string before = SilentAudio(300) + V1Tag("Title", "Artist", "Album", "1999", "", 1, 17);
   WriteFileBytes(path, before);
-  ASSERT_NO_FATAL_FAILURE(FillDisk(filler));
+  testing_support::FillDisk(filler);
   CTagFile file;
   file.LoadFile(path);
   EXPECT_FALSE(file.WriteTag(Proposal(kNewTexts), false));
