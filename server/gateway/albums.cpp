@@ -114,12 +114,6 @@ bool IsMbid(const std::string& text) {
   return true;
 }
 
-bool IsMadeAsin(const std::string& asin) {
-  return asin.size() == 10 && asin[0] == 'M' && std::all_of(asin.begin() + 1, asin.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
-         });
-}
-
 const MbRelease& ChooseEdition(const std::vector<const MbRelease*>& editions) {
   return **std::min_element(editions.begin(), editions.end(),
                             [](const MbRelease* a, const MbRelease* b) { return EditionKey(*a) < EditionKey(*b); });

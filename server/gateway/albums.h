@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/made_asin.h"
 #include "musicbrainz.h"
 
 namespace gateway {
@@ -25,13 +26,10 @@ struct Album {
 
 // The release's ASIN when it is ten ASCII letters and digits (upper-cased); otherwise "M" and
 // nine base-36 digits (0-9, A-Z) of the first 64 bits of the MBID (its first 16 hex digits)
-// taken modulo 36^9. Real ASINs begin with "B" or are ISBN-10 numbers, so a made one never
-// names a real product. "" when the MBID is not one.
+// taken modulo 36^9 (IsMadeAsin tells them). "" when the MBID is not one.
 std::string MakeAsin(const std::string& ownAsin, const std::string& mbid);
 // Whether the text is an MBID: 32 hex digits in the groups 8-4-4-4-12.
 bool IsMbid(const std::string& text);
-// Whether an ASIN is one MakeAsin made from an MBID.
-bool IsMadeAsin(const std::string& asin);
 
 // The edition of a release group users mean: official first; then one that is not a reissue,
 // remaster, anniversary or deluxe edition (by its disambiguation); then the earliest date (a

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "server/server_messages.h"
+#include "upstream.h"
 #include "server/web/settings_text.h"
 
 namespace gateway {
@@ -46,8 +47,8 @@ bool Apply(const std::string& key, const std::string& value, Config& c, std::str
 }
 
 bool WebAddress(const std::string& base) {
-  const bool scheme = base.rfind("http://", 0) == 0 || base.rfind("https://", 0) == 0;
-  if (!scheme || base.back() == '/') return false;
+  std::string origin, path;
+  if (!SplitAddress(base, origin, path) || origin.back() == ':' || base.back() == '/') return false;
   for (const char c : base) {
     if (!std::isalnum(static_cast<unsigned char>(c)) && std::string(":/.-_[]").find(c) == std::string::npos) return false;
   }
