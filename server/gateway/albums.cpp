@@ -6,6 +6,8 @@
 #include <map>
 #include <tuple>
 
+#include "catalogue/answer_limits.h"
+
 namespace gateway {
 
 namespace {
@@ -68,8 +70,11 @@ Album AlbumOf(const MbRelease& r) {
   album.date = r.date.empty() ? r.group.firstReleaseDate : r.date;
   album.label = r.label;
   if (!r.media.empty()) album.format = r.media.front().format;
+  // The program reads no more tracks than this of one album; a page never promises more.
   for (const MbMedium& medium : r.media) {
-    for (const MbTrack& track : medium.tracks) album.tracks.push_back(track.title);
+    for (const MbTrack& track : medium.tracks) {
+      if (album.tracks.size() < static_cast<size_t>(answer_limits::kMaxTracksPerAlbum)) album.tracks.push_back(track.title);
+    }
   }
   album.genres = r.genres;
   album.rating = r.group.rating;
