@@ -27,7 +27,7 @@ bool Apply(const std::string& key, const std::string& value, Config& c, std::str
   else if (key == "musicbrainz_base") c.musicbrainzBase = value;
   else if (key == "cover_art_base") c.coverArtBase = value;
   else if (key == "contact") c.contact = value;
-  else if (key == "request_interval_ms") ok = Number(value, kMinRequestIntervalMs, 60000, c.requestIntervalMs);
+  else if (key == "request_interval_ms") ok = Number(value, 0, 60000, c.requestIntervalMs);
   else if (key == "upstream_timeout_seconds") ok = Number(value, 1, 600, c.upstreamTimeoutSeconds);
   else if (key == "attempts") ok = Number(value, 1, 10, c.attempts);
   else if (key == "max_backoff_seconds") ok = Number(value, 1, 3600, c.maxBackoffSeconds);
@@ -55,6 +55,21 @@ bool WebAddress(const std::string& base) {
   return true;
 }
 
+// The public services and their hosts ("beta.musicbrainz.org").
+bool IsPublicService(const std::string& base) {
+  std::string origin, path;
+  if (!SplitAddress(base, origin, path)) return false;
+  std::string host = origin.substr(origin.find("://") + 3);
+  host = host.substr(0, host.find(':'));
+  for (const std::string service : {"musicbrainz.org", "coverartarchive.org"}) {
+    const std::string sub = "." + service;
+    if (host == service || (host.size() > sub.size() && host.compare(host.size() - sub.size(), sub.size(), sub) == 0)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ApplyConfigText(const std::string& text, Config& config, std::string& error) {
@@ -73,6 +88,10 @@ bool ParseArguments(int argc, const char* const* argv, Config& config, std::stri
 bool CheckConfig(const Config& c, std::string& error) {
   if (!WebAddress(c.musicbrainzBase) || !WebAddress(c.coverArtBase)) {
     error = "musicbrainz_base and cover_art_base must be http:// or https:// addresses without a closing '/'";
+    return false;
+  }
+  if (c.requestIntervalMs < kMinRequestIntervalMs && (IsPublicService(c.musicbrainzBase) || IsPublicService(c.coverArtBase))) {
+    error = "request_interval_ms below " + std::to_string(kMinRequestIntervalMs) + " is for mirrors of one's own only";
     return false;
   }
   // The service refuses anonymous clients: the User-Agent must say how to reach the operator.

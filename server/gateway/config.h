@@ -5,7 +5,8 @@
 
 namespace gateway {
 
-// MusicBrainz asks every client for no more than one request a second.
+// MusicBrainz asks every client for no more than one request a second; a mirror of one's own
+// may be asked faster.
 inline constexpr int kMinRequestIntervalMs = 1000;
 
 struct Config {
@@ -16,7 +17,8 @@ struct Config {
   std::string musicbrainzBase = "https://musicbrainz.org";
   std::string coverArtBase = "https://coverartarchive.org";
   std::string contact = "https://www.corvantis.net/";  // named in the User-Agent
-  int requestIntervalMs = kMinRequestIntervalMs;  // per upstream host, never below the minimum
+  // Per upstream host; below the minimum only when neither address is a public service.
+  int requestIntervalMs = kMinRequestIntervalMs;
   int upstreamTimeoutSeconds = 15;
   int attempts = 3;             // per upstream request, the first one included
   int maxBackoffSeconds = 60;   // the longest wait for a Retry-After or a back-off

@@ -343,3 +343,42 @@ TEST(GatewayCache, DropsTheLeastUsedFirstAndHonoursLifetimes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GatewayConfig, ThePublicServicesAreNeverAskedFasterThanOnceASecond) {
+  struct Case {
+    std::vector<const char*> flags;
+    bool ok;
+  };
+  const Case cases[] = {
+      {{}, true},
+      {{"--request-interval-ms", "999"}, false},
+      {{"--request-interval-ms", "200", "--musicbrainz-base", "http://beta.musicbrainz.org:80"}, false},
+      {{"--request-interval-ms", "200", "--musicbrainz-base", "http://mirror.example:5000"}, false},
+      {{"--request-interval-ms", "200", "--musicbrainz-base", "http://mirror.example:5000", "--cover-art-base",
+        "http://covers.example"},
+       true},
+      {{"--request-interval-ms", "200", "--musicbrainz-base", "http://notmusicbrainz.org", "--cover-art-base",
+        "http://covers.example"},
+       true},
+      {{"--musicbrainz-base", "http://127.0.0.1:"}, false},
+      {{"--musicbrainz-base", "ftp://musicbrainz.org"}, false},
+      {{"--contact", ""}, false},
+      {{"--contact", "me (at) example.org"}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv = {"corvantis-gateway"};
+    argv.insert(argv.end(), c.flags.begin(), c.flags.end());
+    Config config;
+    std::string error;
+    const bool ok = ParseArguments(static_cast<int>(argv.size()), argv.data(), config, error) && CheckConfig(config, error);
+    EXPECT_EQ(ok, c.ok) << (c.flags.empty() ? "" : c.flags.back()) << ": " << error;
+  }
+  Config config;
+  std::string error;
+  ASSERT_TRUE(ApplyConfigText("contact = ops@example.org\n", config, error)) << error;
+  EXPECT_EQ(UserAgent(config), "Corvantis/2.0m ( ops@example.org )");
+}
+
+}  // namespace
