@@ -26,6 +26,26 @@ std::string Text(const Json& object, const char* key) {
   return value && value->is_string() ? value->get<std::string>() : std::string();
 }
 
+std::string Text(const pugi::xml_node& node, const char* child) { return node.child(child).child_value(); }
+
+// The texts JSON and XML answers carry under the same names.
+template <typename Node>
+void ReadReleaseTexts(const Node& r, MbRelease& release) {
+  release.title = Text(r, "title");
+  release.status = Text(r, "status");
+  release.date = Text(r, "date");
+  release.country = Text(r, "country");
+  release.asin = Text(r, "asin");
+  release.disambiguation = Text(r, "disambiguation");
+}
+
+template <typename Node>
+void ReadGroupTexts(const Node& g, MbReleaseGroup& group) {
+  group.title = Text(g, "title");
+  group.primaryType = Text(g, "primary-type");
+  group.firstReleaseDate = Text(g, "first-release-date");
+}
+
 long Number(const Json& object, const char* key, long fallback) {
   const Json* value = Member(object, key);
   if (!value || !value->is_number()) return fallback;
@@ -94,12 +114,10 @@ std::vector<std::string> GenresJson(const Json& object) {
 MbReleaseGroup GroupJson(const Json& g) {
   MbReleaseGroup group;
   group.id = Text(g, "id");
-  group.title = Text(g, "title");
-  group.primaryType = Text(g, "primary-type");
+  ReadGroupTexts(g, group);
   for (const Json& type : Array(g, "secondary-types")) {
     if (type.is_string()) group.secondaryTypes.push_back(type.get<std::string>());
   }
-  group.firstReleaseDate = Text(g, "first-release-date");
   if (const Json* rating = Member(g, "rating")) {
     const Json* value = Member(*rating, "value");
     if (value && value->is_number()) group.rating.value = std::clamp(value->get<double>(), 0.0, 5.0);
@@ -111,12 +129,7 @@ MbReleaseGroup GroupJson(const Json& g) {
 MbRelease ReleaseJson(const Json& r, const MbReleaseGroup* outer) {
   MbRelease release;
   release.id = Text(r, "id");
-  release.title = Text(r, "title");
-  release.status = Text(r, "status");
-  release.date = Text(r, "date");
-  release.country = Text(r, "country");
-  release.asin = Text(r, "asin");
-  release.disambiguation = Text(r, "disambiguation");
+  ReadReleaseTexts(r, release);
   release.annotation = Text(r, "annotation");
   release.artistCredit = CreditJson(Array(r, "artist-credit"));
   for (const Json& info : Array(r, "label-info")) {
@@ -190,8 +203,6 @@ void ReadJsonDocument(const Json& top, MbDocument& doc) {
 
 // ---- XML --------------------------------------------------------------------------------
 
-std::string Text(const pugi::xml_node& node, const char* child) { return node.child(child).child_value(); }
-
 long Number(const char* text) {
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
@@ -222,13 +233,11 @@ std::string CreditXml(const pugi::xml_node& credit) {
 MbReleaseGroup GroupXml(const pugi::xml_node& g) {
   MbReleaseGroup group;
   group.id = g.attribute("id").value();
-  group.title = Text(g, "title");
-  group.primaryType = Text(g, "primary-type");
+  ReadGroupTexts(g, group);
   if (group.primaryType.empty()) group.primaryType = g.attribute("type").value();
   for (const pugi::xml_node& type : g.child("secondary-type-list").children("secondary-type")) {
     group.secondaryTypes.push_back(type.child_value());
   }
-  group.firstReleaseDate = Text(g, "first-release-date");
   if (const pugi::xml_node rating = g.child("rating")) {
     char* end = nullptr;
     const double value = std::strtod(rating.child_value(), &end);
@@ -241,12 +250,7 @@ MbReleaseGroup GroupXml(const pugi::xml_node& g) {
 MbRelease ReleaseXml(const pugi::xml_node& r) {
   MbRelease release;
   release.id = r.attribute("id").value();
-  release.title = Text(r, "title");
-  release.status = Text(r, "status");
-  release.date = Text(r, "date");
-  release.country = Text(r, "country");
-  release.asin = Text(r, "asin");
-  release.disambiguation = Text(r, "disambiguation");
+  ReadReleaseTexts(r, release);
   release.annotation = Text(r.child("annotation"), "text");
   release.artistCredit = CreditXml(r.child("artist-credit"));
   release.label = Text(r.child("label-info-list").child("label-info").child("label"), "name");
