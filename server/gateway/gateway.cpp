@@ -127,8 +127,13 @@ Gateway::Gateway(Config config, Cache& cache, Clock clock)
 
 Gateway::~Gateway() {
   Stop();
-  std::lock_guard<std::mutex> lock(m_fetchMutex);
-  for (auto& [fetch, thread] : m_threads) thread.join();
+  // Joined unlocked: an ending fetch takes the lock to leave the running ones.
+  std::vector<std::pair<std::shared_ptr<Fetch>, std::thread>> threads;
+  {
+    std::lock_guard<std::mutex> lock(m_fetchMutex);
+    threads.swap(m_threads);
+  }
+  for (auto& [fetch, thread] : threads) thread.join();
 }
 
 int Gateway::Bind() {
@@ -255,7 +260,10 @@ std::string Gateway::Shared(const std::string& name, std::function<std::string()
 }
 
 std::string Gateway::Fail(const std::string& key, const std::string& why) {
-  m_cache.Put(kFailure, key, why, m_clock(), static_cast<int64_t>(m_config.failureMinutes) * 60);
+  // A fetch cut short by the gateway's own end is no failure of upstream's.
+  if (!m_upstream.Stopping()) {
+    m_cache.Put(kFailure, key, why, m_clock(), static_cast<int64_t>(m_config.failureMinutes) * 60);
+  }
   return why;
 }
 

@@ -48,6 +48,11 @@ void Upstream::Stop() {
   m_wake.notify_all();
 }
 
+bool Upstream::Stopping() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_bStopping;
+}
+
 bool Upstream::TakeTurn(const std::string& host) {
   std::unique_lock<std::mutex> lock(m_mutex);
   const auto now = std::chrono::steady_clock::now();

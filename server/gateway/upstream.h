@@ -38,6 +38,7 @@ class Upstream {
   UpstreamAnswer Get(const std::string& url);
   // Ends every wait at once; requests after this fail.
   void Stop();
+  bool Stopping();
 
  private:
   // Waits for the host's next turn; false when stopping.

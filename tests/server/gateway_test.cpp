@@ -261,6 +261,23 @@ TEST_F(GatewayTest, ARetryAfterIsWaitedOut) {
   EXPECT_GE(received[1].at - received[0].at, std::chrono::seconds(2));
 }
 
+TEST_F(GatewayTest, AStopDuringAFetchEndsAndBlamesNobody) {
+  config_.answerWaitMs = 200;
+  StartGateway();
+  fixture_->AddFault({"slow", 1, "/ws/2/artist", 1, 3000});
+  const httplib::Result busy = Get(kPinkFloyd);
+  ASSERT_TRUE(busy);
+  EXPECT_EQ(busy->status, 503);
+  // The fetch is still waiting for its answer: the gateway ends all the same.
+  StopGateway();
+  std::string error;
+  std::unique_ptr<Cache> cache = Cache::Open(config_.database, config_.cacheMaxBytes, error);
+  ASSERT_TRUE(cache) << error;
+  std::string kept;
+  EXPECT_FALSE(cache->Get("failure", "pinkfloyd", now_, kept)) << kept;
+  EXPECT_FALSE(cache->Get("albums", "pinkfloyd", now_, kept));
+}
+
 struct FaultCase {
   const char* mode;
   int retryAfter;
