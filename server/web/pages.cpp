@@ -1,5 +1,7 @@
 #include "pages.h"
 
+#include <cctype>
+#include <cstdio>
 #include <ctime>
 #include <nlohmann/json.hpp>
 
@@ -43,6 +45,22 @@ std::string EscapeHtml(const std::string& text) {
 
 std::string ProductAddress(const Config& config, const std::string& asin) {
   return "http://" + config.storeHost + "/exec/obidos/ASIN/" + asin + "/" + config.associateTag;
+}
+
+std::string StoreSearchAddress(const Config& config, const std::string& artist, const std::string& title) {
+  std::string keywords;
+  for (const char c : artist + " " + title) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) && byte < 0x80) {
+      keywords.push_back(c);
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+      keywords += escaped;
+    }
+  }
+  return "http://" + config.storeHost + "/exec/obidos/external-search?mode=music&keyword=" + keywords + "&tag=" +
+         config.associateTag;
 }
 
 std::string CoverAddress(const Config& config, const std::string& asin) {

@@ -14,6 +14,8 @@ std::string EscapeHtml(const std::string& text);
 
 // The store's product page of an album, with the associate tag.
 std::string ProductAddress(const Config& config, const std::string& asin);
+// The store's music search for the artist and title (UTF-8), for an album without a product.
+std::string StoreSearchAddress(const Config& config, const std::string& artist, const std::string& title);
 // The album's medium cover picture on the catalogue's image server.
 std::string CoverAddress(const Config& config, const std::string& asin);
 

@@ -57,7 +57,7 @@ std::string ParseReport(const QueryPairs& pairs, Report& report) {
   return "";
 }
 
-std::string ParseBuy(const QueryPairs& pairs, std::string& asin) {
+std::string ParseBuy(const QueryPairs& pairs, Report& buy) {
   std::map<std::string, std::string> v;
   std::string why = Collect(pairs, {"album", "asin", "artist"}, v);
   if (!why.empty()) return why;
@@ -66,7 +66,9 @@ std::string ParseBuy(const QueryPairs& pairs, std::string& asin) {
     why = CheckText(name, v[name]);
     if (!why.empty()) return why;
   }
-  asin = v["asin"];
+  buy.asin = v["asin"];
+  buy.title = text::Utf8FromAnsi(v["album"]);
+  buy.artist = text::Utf8FromAnsi(v["artist"]);
   return "";
 }
 

@@ -26,8 +26,9 @@ bool IsAsin(std::string_view text);
 // or why the request is refused.
 std::string ParseReport(const QueryPairs& pairs, Report& report);
 
-// "asin" once, "album" and "artist" at most once (they are not needed to find the album),
-// nothing else. Returns "" or why the request is refused.
-std::string ParseBuy(const QueryPairs& pairs, std::string& asin);
+// "asin" once, "album" and "artist" at most once (a product page needs only the ASIN; an
+// ASIN the catalogue gateway made needs them to search the store), nothing else. The album's
+// title goes to buy.title. Returns "" or why the request is refused.
+std::string ParseBuy(const QueryPairs& pairs, Report& buy);
 
 }  // namespace own_server

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "catalogue/made_asin.h"
 #include "guarded_server.h"
 #include "pages.h"
 #include "query.h"
@@ -163,11 +164,12 @@ void OwnServer::Route() {
 
   s.Get(Exact(base + "buy_music.php"), [this](const httplib::Request& req, httplib::Response& res) {
     QueryPairs pairs;
-    std::string asin;
+    Report buy;
     if (!ParseQuery(QueryOf(req.target), pairs)) return Plain(res, 400, "malformed query\n");
-    const std::string why = ParseBuy(pairs, asin);
+    const std::string why = ParseBuy(pairs, buy);
     if (!why.empty()) return Plain(res, 400, why + "\n");
-    res.set_redirect(ProductAddress(m_config, asin), 302);
+    const bool made = IsMadeAsin(buy.asin);
+    res.set_redirect(made ? StoreSearchAddress(m_config, buy.artist, buy.title) : ProductAddress(m_config, buy.asin), 302);
   });
 
   const auto top = [this](bool json) {

@@ -29,6 +29,9 @@ TEST(PagesTest, EscapesEveryMarkupCharacter) {
 
 TEST(PagesTest, AddressesComeFromTheSettings) {
   EXPECT_EQ(own_server::ProductAddress(Settings(), "B00000XYZ0"), "http://store.example/exec/obidos/ASIN/B00000XYZ0/tag-20");
+  // Every byte but ASCII letters and digits escaped, so no text can end the query or the line.
+  EXPECT_EQ(own_server::StoreSearchAddress(Settings(), "AC/DC", "Bj\xC3\xB6rk & Co\r\nX"),
+            "http://store.example/exec/obidos/external-search?mode=music&keyword=AC%2FDC%20Bj%C3%B6rk%20%26%20Co%0D%0AX&tag=tag-20");
   EXPECT_EQ(own_server::CoverAddress(Settings(), "B00000XYZ0"), "http://img.example:81/images/P/B00000XYZ0.01.MZZZZZZZ.jpg");
 }
 

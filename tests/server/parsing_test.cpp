@@ -113,11 +113,11 @@ TEST(ReportTest, BuyNeedsOnlyAValidAsin) {
       {"asin=B00000XYZ0&album=a%0Db", false},
   };
   for (const Case& c : cases) {
-    std::string asin;
-    const std::string why = own_server::ParseBuy(Pairs(c.query), asin);
+    own_server::Report buy;
+    const std::string why = own_server::ParseBuy(Pairs(c.query), buy);
     EXPECT_EQ(why.empty(), c.ok) << c.query << ": " << why;
     if (c.ok) {
-      EXPECT_EQ(asin, "B00000XYZ0");
+      EXPECT_EQ(buy.asin, "B00000XYZ0");
     }
   }
 }

@@ -355,6 +355,13 @@ TEST_F(OwnServerTest, BuyLinkRedirectsToTheStoresProductPageOnly) {
   ASSERT_TRUE(got);
   EXPECT_EQ(got->status, 302);
   EXPECT_EQ(got->get_header_value("Location"), "http://store.example/exec/obidos/ASIN/B00000XYZ0/tag-20");
+  // An ASIN the catalogue gateway made names no product: the store's search for the album
+  // (the client shows the address decoded).
+  const auto made = Get("/own/buy_music.php?album=Bj%F6rk%20%26%20Co&asin=M2NT87BH23&artist=the%20beatles");
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->status, 302);
+  EXPECT_EQ(made->get_header_value("Location"),
+            "http://store.example/exec/obidos/external-search?mode=music&keyword=the beatles Bj\xC3\xB6rk & Co&tag=tag-20");
   for (const char* target : {"/own/buy_music.php?album=x&asin=http%3A%2F%2Fevil.example%2F&artist=y",
                              "/own/buy_music.php?asin=B00000XYZ0&next=http%3A%2F%2Fevil.example%2F",
                              "/own/buy_music.php?asin=B00000XYZ0%0D%0ALocation:%20http://evil.example/",

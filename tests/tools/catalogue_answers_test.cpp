@@ -8,6 +8,7 @@
 #include <set>
 
 #include "answers.h"
+#include "catalogue/answer_dates.h"
 #include "catalogue.h"
 #include "tests/support/test_support.h"
 
@@ -187,9 +188,9 @@ TEST(CatalogueAnswer, StoresGiveTheirOwnPriceDateAndPictureTexts) {
     EXPECT_STREQ(abbey.child_value("ReleaseDate"), c.date);
     EXPECT_STREQ(abbey.child_value("ImageUrlMedium"), c.picture);
   }
-  EXPECT_EQ(standin::DateText("1995-06", "de"), "Juni 1995");
-  EXPECT_EQ(standin::DateText("1998-03", "de"), "M\xC3\xA4rz 1998");
-  EXPECT_EQ(standin::DateText("1990", ""), "1990");
+  EXPECT_EQ(CatalogueDateText("1995-06", "de"), "Juni 1995");
+  EXPECT_EQ(CatalogueDateText("1998-03", "de"), "M\xC3\xA4rz 1998");
+  EXPECT_EQ(CatalogueDateText("1990", ""), "1990");
 }
 
 TEST(CatalogueAnswer, TextIsEscapedAsTheCatalogueDid) {

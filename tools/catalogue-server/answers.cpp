@@ -4,16 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "catalogue/answer_dates.h"
+
 namespace standin {
 
 namespace {
 
 constexpr char kNoMatch[] = "There are no exact matches for the search.";
-
-const char* const kMonthsEn[] = {"January", "February", "March",     "April",   "May",      "June",
-                                 "July",    "August",   "September", "October", "November", "December"};
-const char* const kMonthsDe[] = {"Januar", "Februar", "M\xC3\xA4rz", "April",   "Mai",      "Juni",
-                                 "Juli",   "August",  "September",   "Oktober", "November", "Dezember"};
 
 // Element text as the catalogue escaped it: '&' and '<' only, review line breaks as "&lt;BR>"
 // and paragraphs as "&lt;P>".
@@ -117,7 +114,7 @@ std::string Record(const Album& a, const std::string& locale, const QueryArgs& a
   out += Element("      ", "ProductName", a.title);
   out += Element("      ", "Catalog", "Music");
   out += List("Artists", "Artist", a.artists);
-  if (!a.released.empty()) out += Element("      ", "ReleaseDate", DateText(a.released, locale));
+  if (!a.released.empty()) out += Element("      ", "ReleaseDate", CatalogueDateText(a.released, locale));
   if (!a.label.empty()) out += Element("      ", "Manufacturer", a.label);
   out += Element("      ", "ImageUrlSmall", images + "THUMBZZZ.jpg");
   out += Element("      ", "ImageUrlMedium", images + "MZZZZZZZ.jpg");
@@ -188,16 +185,6 @@ std::string PriceText(double dollars, const std::string& locale) {
   return buffer;
 }
 
-std::string DateText(const std::string& isoDate, const std::string& locale) {
-  const std::string year = isoDate.substr(0, 4);
-  const int month = isoDate.size() >= 7 ? std::atoi(isoDate.c_str() + 5) : 0;
-  const int day = isoDate.size() >= 10 ? std::atoi(isoDate.c_str() + 8) : 0;
-  if (month < 1 || month > 12) return year;
-  const bool de = locale == "de";
-  const std::string monthYear = std::string((de ? kMonthsDe : kMonthsEn)[month - 1]) + (de ? " " : ", ") + year;
-  if (day < 1) return monthYear;
-  return std::to_string(day) + (de ? ". " : " ") + monthYear;
-}
 
 std::string AnswerCatalogueQuery(const Catalogue& catalogue, const QueryArgs& args, const AnswerContext& context) {
   const std::string problem = Problem(args);

@@ -28,7 +28,5 @@ std::string AnswerCatalogueQuery(const Catalogue& catalogue, const QueryArgs& ar
 
 // The store's price text: "$13.99", "£9.79", "EUR 15,39".
 std::string PriceText(double dollars, const std::string& locale);
-// "26 September, 1969" or, for de, "26. September 1969"; partial dates lose the missing parts.
-std::string DateText(const std::string& isoDate, const std::string& locale);
 
 }  // namespace standin
