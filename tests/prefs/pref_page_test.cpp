@@ -55,7 +55,7 @@ class PrefPage : public ::testing::Test {
     return p;
   }
 
-  void Start(const CPreferences* record = nullptr) {
+  void Start(CPreferences* record = nullptr) {
     if (record) {
       ASSERT_TRUE(record->SavePreferences(folder_.File("cvpf.dat")));
     }
@@ -111,7 +111,7 @@ class PrefPage : public ::testing::Test {
 };
 
 TEST_F(PrefPage, ShowsTheRecordWithTheHiddenControlsPresentAndHidden) {
-  const CPreferences record = Unusual();
+  CPreferences record = Unusual();
   Start(&record);
   EXPECT_TRUE(Checked(page_, IDC_PREF_AUTO_SCAN));
   EXPECT_FALSE(Checked(page_, IDC_PREF_AUTO_SEARCH));
@@ -141,7 +141,7 @@ TEST_F(PrefPage, ShowsTheRecordWithTheHiddenControlsPresentAndHidden) {
 }
 
 TEST_F(PrefPage, DefaultThenSaveWritesTheUserDefaultsAndKeepsTheWindowMemory) {
-  const CPreferences record = Unusual();
+  CPreferences record = Unusual();
   Start(&record);
   Click(IDC_PREF_DEFAULT);
   Click(IDC_PREF_SAVE);
