@@ -8,6 +8,7 @@
 
 class CAlbum;
 class CPlayer;
+class CPreferences;
 
 // The entries a scan reads: [first, end).
 struct ScanWindow {
@@ -33,8 +34,8 @@ class IScanPage {
 };
 
 // Walks the scan window of the playlist with the player and returns, for each of the album's
-// tracks, whether an entry's title has the track's name key. Auto-search is off meanwhile (the
-// Albums page's poll would follow the moving player); afterwards it has its former setting and
+// tracks, whether an entry's title has the track's name key. Auto-search is paused meanwhile
+// (the Albums page's poll would follow the moving player), its setting untouched; afterwards
 // the player and the page are back on the playing entry, the page with the album for its
 // proposal. Nothing is done without an album, a player or tracks: the result is then empty.
-std::vector<bool> ScanPlaylist(IScanPage& page, const CAlbum* album, std::int32_t& autoSearch);
+std::vector<bool> ScanPlaylist(IScanPage& page, const CAlbum* album, CPreferences& prefs);

@@ -30,6 +30,8 @@ bool IsRegularFile(const std::string& path);
 bool IsFolder(const std::string& path);
 // The size of a regular file; false when there is none at the path.
 bool FileSize(const std::string& path, std::uint64_t& size);
+// Something other than "." and ".." is in the folder; false for a missing folder.
+bool FolderHasEntries(const std::string& path);
 // Creates the folder; one that exists already is left as it is.
 void CreateFolderIfMissing(const std::string& path);
 // Renames whatever stands at the path (file or folder) to a free name beside it,

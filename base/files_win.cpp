@@ -42,6 +42,19 @@ bool FileSize(const std::string& path, std::uint64_t& size) {
   return true;
 }
 
+bool FolderHasEntries(const std::string& path) {
+  WIN32_FIND_DATAA entry;
+  const HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  bool found = false;
+  do {
+    const std::string name = entry.cFileName;
+    found = name != "." && name != "..";
+  } while (!found && FindNextFileA(search, &entry));
+  FindClose(search);
+  return found;
+}
+
 void CreateFolderIfMissing(const std::string& path) { CreateDirectoryA(path.c_str(), nullptr); }
 
 }  // namespace files
