@@ -1,8 +1,10 @@
 #include "app/mini_win.h"
 
+#include "albums/web_actions_win.h"
 #include "app/all_tabs_win.h"
 #include "app/help_win.h"
 #include "app/mini_view.h"
+#include "app/site_win.h"
 #include "app/work_area_win.h"
 #include "catalogue/album.h"
 #include "prefs/preferences.h"
@@ -139,10 +141,12 @@ LRESULT CMini::OnNcLeftButtonDown(WPARAM hit, LPARAM) {
 // without a real caption make nothing of it.
 LRESULT CMini::OnNcRightButtonDown(WPARAM, LPARAM) { return 0; }
 
-// Menu 146 when the right button comes up. The main window owns it: its routing hands each
-// command to the page that owns it, whatever page is shown.
+// Menu 146 when the right button comes up, its site items named as the site settings name
+// them, as in the Albums page's menu. The main window owns it: its routing hands each command
+// to the page that owns it, whatever page is shown.
 LRESULT CMini::OnNcRightButtonUp(WPARAM, LPARAM) {
-  wnd::TrackMenuResourceAtCursor(IDM_MINI, TPM_RIGHTBUTTON, hwnd());
+  wnd::TrackMenuResourceAtCursor(IDM_MINI, TPM_RIGHTBUTTON, hwnd(),
+                                 [](HMENU popup) { SetWebSearchMenuTexts(popup, Site()); });
   return 0;
 }
 
