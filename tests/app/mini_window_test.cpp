@@ -421,16 +421,23 @@ TEST_F(MainWindowPlaceTest, MinimisedItKeepsItsPlaceAndShowMainWindowRestoresIt)
   EXPECT_EQ(restored.top, 160);
 }
 
-// Sizing the window sizes the Albums page inside it: the page's corner is not the window's.
+// Sizing the window sizes the Albums page inside it, at once or, sized while another page was
+// shown, when the Albums page is shown again: the page's corner is never taken for the window's.
 TEST_F(MainWindowPlaceTest, SizedTheWindowKeepsItsOwnCornerAndTheExtraHeight) {
   SetWindowPos(sheet_, nullptr, 220, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   Settle(app_);
-  RECT r;
+  RECT r, page;
   GetWindowRect(sheet_, &r);
+  GetWindowRect(albums_, &page);
+  const int pageHeight = page.bottom - page.top;
+  ASSERT_TRUE(app_.sheet().SetActivePage(kAboutPage));
+  Settle(app_);
   SetWindowPos(sheet_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top + 100, SWP_NOMOVE | SWP_NOZORDER);
   Settle(app_);
-  RECT page;
+  ASSERT_TRUE(app_.sheet().SetActivePage(0));
+  Settle(app_);
   GetWindowRect(albums_, &page);
+  ASSERT_EQ(page.bottom - page.top, pageHeight + 100) << "the Albums page followed";
   ASSERT_NE(page.top, 40);
   const CPreferences saved = SavedPreferences();
   EXPECT_EQ(saved.m_nMainLeft, 220);
