@@ -73,14 +73,6 @@ void SendMouse(DWORD flags, POINT at = {}) {
   Sleep(30);
 }
 void MoveMouse(POINT at) { SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at); }
-void PressKey(WORD key) {
-  INPUT input[2]{};
-  input[0].type = input[1].type = INPUT_KEYBOARD;
-  input[0].ki.wVk = input[1].ki.wVk = key;
-  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, input, sizeof input[0]);
-  Sleep(30);
-}
 
 CPreferences SavedPreferences() { return CPreferences(kPreferenceFileName); }
 
