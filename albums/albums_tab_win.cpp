@@ -137,19 +137,12 @@ void CAlbumsTab::MeasureBase() {
 }
 
 // The lists share the height beyond the base layout. The base is the page as the sheet laid
-// it out at its first size, measured rather than taken from one dialog font's figures, so
-// the extra height stored here, which the main window adds at the next start, comes back
-// as the same extra height instead of growing.
+// it out at its first size, measured rather than taken from one dialog font's figures, so the
+// page grows exactly as the window does: the main window remembers that height with its place.
 void CAlbumsTab::OnSize(UINT sizeType, int width, int height) {
   CResizablePage::OnSize(sizeType, width, height);
   if (!IsSheetLaidOut()) return MeasureBase();
   const layout::AlbumsLayout stretched = layout::StretchAlbums(m_base, height);
-  RECT page;
-  GetWindowRect(hwnd(), &page);
-  m_pPrefs->m_nExtraHeight = stretched.extraHeight;
-  m_pPrefs->m_nMainTop = page.top;
-  m_pPrefs->m_nMainLeft = page.left;
-  m_pPrefs->SavePreferences();
   for (const auto& [list, r] :
        {std::pair{m_listTracks.hwnd(), stretched.tracks}, std::pair{m_listAlbums.hwnd(), stretched.albums}}) {
     SetWindowPos(list, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
@@ -215,7 +208,7 @@ void CAlbumsTab::OnUseForTags() {
 
 void CAlbumsTab::OnTimer(UINT_PTR id) {
   if (id != kPollTimer) return;
-  if (m_pPrefs->m_bAutoSearch == 1 && !m_bSearching && m_pID3Tab->RefreshCurrent(nullptr)) {
+  if (m_pPrefs->FollowsPlayer() && !m_bSearching && m_pID3Tab->RefreshCurrent(nullptr)) {
     const std::string& artist = m_pID3Tab->GetProposalArtist();
     if (m_pCurrentAlbum && MakeArtistKey(artist) == m_pCurrentAlbum->GetArtistKey()) {
       // Another track by the same artist: the albums listed are scored again, no search.
@@ -235,7 +228,7 @@ void CAlbumsTab::SearchCache(const std::string& artist) {
 }
 
 void CAlbumsTab::ScanPlaylist() {
-  const std::vector<bool> marks = ::ScanPlaylist(*m_pID3Tab, m_pCurrentAlbum, m_pTagAlbum, m_pPrefs->m_bAutoSearch);
+  const std::vector<bool> marks = ::ScanPlaylist(*m_pID3Tab, m_pCurrentAlbum, m_pTagAlbum, *m_pPrefs);
   for (std::size_t track = 0; track < marks.size(); ++track) {
     if (marks[track]) m_listTracks.SetItemText(static_cast<int>(track), 2, "Yes");
   }

@@ -8,6 +8,7 @@
 
 class CAlbum;
 class CPlayer;
+class CPreferences;
 
 // The entries a scan reads: [first, end).
 struct ScanWindow {
@@ -36,10 +37,10 @@ class IScanPage {
 };
 
 // Walks the scan window of the playlist with the player and returns, for each of the album's
-// tracks, whether an entry's title has the track's name key. Auto-search is off meanwhile (the
-// Albums page's poll would follow the moving player); afterwards it has its former setting and
+// tracks, whether an entry's title has the track's name key. Auto-search is paused meanwhile
+// (the Albums page's poll would follow the moving player), its setting untouched; afterwards
 // the player and the page are back on the playing entry, its proposal built with the album for
 // tags (which need not be the album scanned: the user may only be looking at that one).
 // Nothing is done without an album, a player or tracks: the result is then empty.
 std::vector<bool> ScanPlaylist(IScanPage& page, const CAlbum* album, const CAlbum* albumForTags,
-                               std::int32_t& autoSearch);
+                               CPreferences& prefs);

@@ -9,6 +9,7 @@
 #include "prefs/pref_tab_win.h"
 #include "app/site_win.h"
 #include "app/tray_icon_win.h"
+#include "app/work_area_win.h"
 #include "covers/cover_tab_win.h"
 #include "covers/reviews_tab_win.h"
 #include "res/resource.h"
@@ -45,6 +46,8 @@ const wnd::MessageMap* CAllTabs::GetMessageMap() const {
       wnd::OnMessage<&CAllTabs::OnDestroy>(WM_DESTROY),
       wnd::OnMessage<&CAllTabs::OnSysCommand>(WM_SYSCOMMAND),
       wnd::OnMessage<&CAllTabs::OnWindowPosChanged>(WM_WINDOWPOSCHANGED),
+      wnd::OnMessage<&CAllTabs::OnEnterSizeMove>(WM_ENTERSIZEMOVE),
+      wnd::OnMessage<&CAllTabs::OnExitSizeMove>(WM_EXITSIZEMOVE),
       wnd::OnMessage<&CAllTabs::OnHelp>(WM_HELP),
       wnd::OnTimer<&CAllTabs::OnTimer>(),
       wnd::OnMessage<&CAllTabs::OnTaskbarCreated>(TaskbarCreatedMessage()),
@@ -78,6 +81,8 @@ LRESULT CAllTabs::OnFinishInit(WPARAM, LPARAM) {
   return 0;
 }
 
+// The saved corner may lie on a monitor that is gone, or let the window reach under the
+// taskbar: the whole window is kept in the work area of the monitor nearest to it.
 void CAllTabs::PlaceWindow() {
   RECT r;
   GetWindowRect(hwnd(), &r);
@@ -89,8 +94,11 @@ void CAllTabs::PlaceWindow() {
     top = m_pPrefs->m_nMainTop;
   }
   // The width stays what the sheet was made with.
-  SetWindowPos(hwnd(), nullptr, left, top, r.right - r.left, r.bottom - r.top + extra,
-               SWP_NOZORDER | SWP_SHOWWINDOW);
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top + extra;
+  const RECT wanted{left, top, left + width, top + height};
+  const ScreenPoint at = KeepInWorkArea({left, top}, width, height, WorkAreaNearest(wanted));
+  SetWindowPos(hwnd(), nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_SHOWWINDOW);
 }
 
 // The function keys are the menus' commands, for whichever page owns them.
@@ -230,15 +238,40 @@ LRESULT CAllTabs::OnSysCommand(WPARAM command, LPARAM) {
   return 0;
 }
 
-LRESULT CAllTabs::OnWindowPosChanged(WPARAM, LPARAM) {
+// Only once the window is placed (the icon exists from then on) is its place news to keep;
+// showing, hiding and the z-order move nothing.
+LRESULT CAllTabs::OnWindowPosChanged(WPARAM, LPARAM pos) {
   const LRESULT result = Default();
-  RECT r;
-  if (m_pTrayIcon && m_pPrefs && GetWindowRect(hwnd(), &r)) {
-    m_pPrefs->m_nMainLeft = r.left;
-    m_pPrefs->m_nMainTop = r.top;
-    m_pPrefs->SavePreferences();
-  }
+  const UINT flags = reinterpret_cast<const WINDOWPOS*>(pos)->flags;
+  if (m_pTrayIcon && !((flags & SWP_NOMOVE) && (flags & SWP_NOSIZE))) m_memory.Moved(Place());
   return result;
+}
+
+LRESULT CAllTabs::OnEnterSizeMove(WPARAM, LPARAM) {
+  m_memory.BeginDrag();
+  return Default();
+}
+
+LRESULT CAllTabs::OnExitSizeMove(WPARAM, LPARAM) {
+  const LRESULT result = Default();
+  m_memory.EndDrag(Place());
+  return result;
+}
+
+// Minimised the window reports the icon's place (-32000, -32000 on Windows), maximised the
+// screen's corner: neither is where the window comes back to.
+WindowPlace CAllTabs::Place() const {
+  RECT r{};
+  GetWindowRect(hwnd(), &r);
+  return {r.left, r.top, ExtraHeight(), !IsIconic(hwnd()) && !IsZoomed(hwnd())};
+}
+
+bool CAllTabs::KeepPlace(const WindowPlace& place) {
+  if (!m_pPrefs) return true;
+  m_pPrefs->m_nMainLeft = place.left;
+  m_pPrefs->m_nMainTop = place.top;
+  m_pPrefs->m_nExtraHeight = place.extraHeight;
+  return m_pPrefs->SavePreferences();
 }
 
 LRESULT CAllTabs::OnHelp(WPARAM, LPARAM) {
@@ -246,9 +279,10 @@ LRESULT CAllTabs::OnHelp(WPARAM, LPARAM) {
   return FALSE;
 }
 
+// A minimised window is restored: shown minimised, it would stay out of sight.
 void CAllTabs::OnShowMain() {
   if (m_bMiniCreated) m_pMini->Hide();
-  ShowWindow(hwnd(), SW_SHOW);
+  ShowWindow(hwnd(), IsIconic(hwnd()) ? SW_RESTORE : SW_SHOW);
   if (!m_pPrefs) return;
   m_pPrefs->m_bMiniMode = 0;
   m_pPrefs->SavePreferences();

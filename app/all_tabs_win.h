@@ -6,6 +6,7 @@
 #include <string>
 
 #include "albums/search_host.h"
+#include "app/window_place.h"
 #include "catalogue/search.h"
 #include "layout/resizable_sheet_win.h"
 
@@ -72,7 +73,12 @@ class CAllTabs : public CResizableSheet, public ISearchHost, private ISearchView
   LRESULT OnDestroy(WPARAM, LPARAM);
   LRESULT OnTaskbarCreated(WPARAM, LPARAM);
   LRESULT OnSysCommand(WPARAM command, LPARAM);
-  LRESULT OnWindowPosChanged(WPARAM, LPARAM);
+  LRESULT OnWindowPosChanged(WPARAM, LPARAM pos);
+  LRESULT OnEnterSizeMove(WPARAM, LPARAM);
+  LRESULT OnExitSizeMove(WPARAM, LPARAM);
+  // The window's place as the preferences keep it.
+  WindowPlace Place() const;
+  bool KeepPlace(const WindowPlace& place);
   LRESULT OnHelp(WPARAM, LPARAM);
   void ShowCaptionPaced(const std::string& text);
   void ShowFinalCaption(const char* text);
@@ -90,4 +96,5 @@ class CAllTabs : public CResizableSheet, public ISearchHost, private ISearchView
   std::string m_strPendingCaption;  // the newest progress text not yet shown, or ""
   std::unique_ptr<CCatalogueHost> m_pCatalogue;
   std::unique_ptr<CTrayIcon> m_pTrayIcon;
+  CWindowMemory m_memory{[this](const WindowPlace& place) { return KeepPlace(place); }};
 };

@@ -1,6 +1,5 @@
 #include "app/mini_view.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "base/files.h"
@@ -19,10 +18,6 @@ MiniView ChooseMiniView(bool hasAlbum, const std::string& picturePath) {
     return {picturePath, kMiniName, MiniView::Label::kHide};
   }
   return {"", kMiniName, MiniView::Label::kKeep};
-}
-
-ScreenPoint KeepOnScreen(ScreenPoint at, int width, int height, int screenWidth, int screenHeight) {
-  return {std::max(0, std::min(at.x, screenWidth - width)), std::max(0, std::min(at.y, screenHeight - height))};
 }
 
 ScreenPoint MiniStartPosition(int left, int top) {

@@ -3,6 +3,8 @@
 // where it may stand on the screen.
 #include <string>
 
+#include "app/window_place.h"
+
 inline constexpr char kMiniName[] = "Corvantis";
 inline constexpr char kArtistNotFound[] = "Artist not found";
 
@@ -19,15 +21,6 @@ struct MiniView {
 // when that file holds more than 1000 bytes, with the label hidden; else the placeholder,
 // the label left as it was. Smaller files are the catalogue's stand-ins for missing covers.
 MiniView ChooseMiniView(bool hasAlbum, const std::string& picturePath);
-
-struct ScreenPoint {
-  int x = 0;
-  int y = 0;
-};
-
-// The window's top-left limited to 0 ... screen - window on each axis, so that all of it is on
-// the screen; a window larger than the screen keeps its top-left corner on it.
-ScreenPoint KeepOnScreen(ScreenPoint at, int width, int height, int screenWidth, int screenHeight);
 
 // Where the window starts: the remembered place when both coordinates are 0 or more, else
 // (100, 100).

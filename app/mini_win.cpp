@@ -1,8 +1,11 @@
 #include "app/mini_win.h"
 
+#include "albums/web_actions_win.h"
 #include "app/all_tabs_win.h"
 #include "app/help_win.h"
 #include "app/mini_view.h"
+#include "app/site_win.h"
+#include "app/work_area_win.h"
 #include "catalogue/album.h"
 #include "catalogue/picture_cache.h"
 #include "prefs/preferences.h"
@@ -27,6 +30,8 @@ const wnd::MessageMap* CMini::GetMessageMap() const {
       wnd::OnMessage<&CMini::OnNcRightButtonDown>(WM_NCRBUTTONDOWN),
       wnd::OnMessage<&CMini::OnNcRightButtonUp>(WM_NCRBUTTONUP),
       wnd::OnMessage<&CMini::OnWindowPosChanged>(WM_WINDOWPOSCHANGED),
+      wnd::OnMessage<&CMini::OnEnterSizeMove>(WM_ENTERSIZEMOVE),
+      wnd::OnMessage<&CMini::OnExitSizeMove>(WM_EXITSIZEMOVE),
       wnd::OnMessage<&CMini::OnHelp>(WM_HELP),
   });
   return &map;
@@ -138,31 +143,53 @@ LRESULT CMini::OnNcLeftButtonDown(WPARAM hit, LPARAM) {
 // without a real caption make nothing of it.
 LRESULT CMini::OnNcRightButtonDown(WPARAM, LPARAM) { return 0; }
 
-// Menu 146 when the right button comes up. The main window owns it: its routing hands each
-// command to the page that owns it, whatever page is shown.
+// Menu 146 when the right button comes up, its site items named as the site settings name
+// them, as in the Albums page's menu. The main window owns it: its routing hands each command
+// to the page that owns it, whatever page is shown.
 LRESULT CMini::OnNcRightButtonUp(WPARAM, LPARAM) {
-  wnd::TrackMenuResourceAtCursor(IDM_MINI, TPM_RIGHTBUTTON, hwnd());
+  wnd::TrackMenuResourceAtCursor(IDM_MINI, TPM_RIGHTBUTTON, hwnd(),
+                                 [](HMENU popup) { SetWebSearchMenuTexts(popup, Site()); });
   return 0;
 }
 
-// Wherever a drag or a move put it, the whole window stays on the screen, and its place is kept.
-LRESULT CMini::OnWindowPosChanged(WPARAM, LPARAM) {
+// Wherever a drag or a move put it, the whole window stays in the work area of the monitor it
+// is on (or the nearest one), and its place is kept.
+LRESULT CMini::OnWindowPosChanged(WPARAM, LPARAM pos) {
+  const LRESULT result = Default();
+  const UINT flags = reinterpret_cast<const WINDOWPOS*>(pos)->flags;
+  if (!m_pPrefs || ((flags & SWP_NOMOVE) && (flags & SWP_NOSIZE)) || !KeepInWorkArea()) return result;
+  // Only the user moves a shown window; placing the hidden one at start-up is no news to keep.
+  RECT r;
+  if (IsWindowVisible(hwnd()) && GetWindowRect(hwnd(), &r)) m_memory.Moved({r.left, r.top, 0, true});
+  return result;
+}
+
+LRESULT CMini::OnEnterSizeMove(WPARAM, LPARAM) {
+  m_memory.BeginDrag();
+  return Default();
+}
+
+LRESULT CMini::OnExitSizeMove(WPARAM, LPARAM) {
   const LRESULT result = Default();
   RECT r;
-  if (!m_pPrefs || !GetWindowRect(hwnd(), &r)) return result;
-  const ScreenPoint kept = KeepOnScreen({r.left, r.top}, r.right - r.left, r.bottom - r.top,
-                                        GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-  if (kept.x != r.left || kept.y != r.top) {
-    // The move comes back here and keeps the new place.
-    SetWindowPos(hwnd(), nullptr, kept.x, kept.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return result;
-  }
-  // Only the user moves a shown window; placing the hidden one at start-up is no news to keep.
-  if (!IsWindowVisible(hwnd())) return result;
-  m_pPrefs->m_nMiniLeft = kept.x;
-  m_pPrefs->m_nMiniTop = kept.y;
-  m_pPrefs->SavePreferences();
+  if (m_pPrefs && GetWindowRect(hwnd(), &r)) m_memory.EndDrag({r.left, r.top, 0, true});
   return result;
+}
+
+bool CMini::KeepInWorkArea() {
+  RECT r;
+  if (!GetWindowRect(hwnd(), &r)) return true;
+  const ScreenPoint kept = ::KeepInWorkArea({r.left, r.top}, r.right - r.left, r.bottom - r.top, WorkAreaNearest(r));
+  if (kept.x == r.left && kept.y == r.top) return true;
+  // The move comes back to WM_WINDOWPOSCHANGED, which keeps the new place.
+  SetWindowPos(hwnd(), nullptr, kept.x, kept.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return false;
+}
+
+bool CMini::KeepPlace(const WindowPlace& place) {
+  m_pPrefs->m_nMiniLeft = place.left;
+  m_pPrefs->m_nMiniTop = place.top;
+  return m_pPrefs->SavePreferences();
 }
 
 LRESULT CMini::OnHelp(WPARAM, LPARAM) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "albums/album_view.h"
+#include "app/window_place.h"
 #include "covers/pic_view_win.h"
 #include "wnd/controls.h"
 #include "wnd/dialog.h"
@@ -39,7 +40,12 @@ class CMini : public wnd::Dialog, public IAlbumView {
   LRESULT OnNcLeftButtonDown(WPARAM hit, LPARAM);
   LRESULT OnNcRightButtonDown(WPARAM, LPARAM);
   LRESULT OnNcRightButtonUp(WPARAM, LPARAM);
-  LRESULT OnWindowPosChanged(WPARAM, LPARAM);
+  LRESULT OnWindowPosChanged(WPARAM, LPARAM pos);
+  LRESULT OnEnterSizeMove(WPARAM, LPARAM);
+  LRESULT OnExitSizeMove(WPARAM, LPARAM);
+  // Keeps the whole window in its monitor's work area; false when that moved it.
+  bool KeepInWorkArea();
+  bool KeepPlace(const WindowPlace& place);
   LRESULT OnHelp(WPARAM, LPARAM);
   // A command of the main window's, through its routing: to whichever page owns it.
   void Route(UINT command) const;
@@ -52,4 +58,5 @@ class CMini : public wnd::Dialog, public IAlbumView {
   // The file the picture view holds, so that a repaint does not decode the same cover again.
   std::string m_strPictureShown;
   bool m_bPictureLoaded = false;
+  CWindowMemory m_memory{[this](const WindowPlace& place) { return KeepPlace(place); }};
 };

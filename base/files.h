@@ -33,6 +33,9 @@ bool FileSize(const std::string& path, std::uint64_t& size);
 // How long ago the regular file at the path was last written, in seconds; false when there is
 // none.
 bool SecondsSinceWritten(const std::string& path, std::int64_t& seconds);
+
+// Something other than "." and ".." is in the folder; false for a missing folder.
+bool FolderHasEntries(const std::string& path);
 // Creates the folder; one that exists already is left as it is.
 void CreateFolderIfMissing(const std::string& path);
 // Renames whatever stands at the path (file or folder) to a free name beside it,

@@ -57,6 +57,19 @@ bool SecondsSinceWritten(const std::string& path, std::int64_t& seconds) {
   return true;
 }
 
+bool FolderHasEntries(const std::string& path) {
+  WIN32_FIND_DATAA entry;
+  const HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  bool found = false;
+  do {
+    const std::string name = entry.cFileName;
+    found = name != "." && name != "..";
+  } while (!found && FindNextFileA(search, &entry));
+  FindClose(search);
+  return found;
+}
+
 void CreateFolderIfMissing(const std::string& path) { CreateDirectoryA(path.c_str(), nullptr); }
 
 }  // namespace files

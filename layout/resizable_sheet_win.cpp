@@ -56,6 +56,12 @@ BOOL CResizableSheet::OnInitDialog() {
   return result;
 }
 
+int CResizableSheet::ExtraHeight() const {
+  RECT r;
+  if (!IsLaidOut() || !GetWindowRect(hwnd(), &r)) return 0;
+  return (r.bottom - r.top) - (m_rcInitial.bottom - m_rcInitial.top);
+}
+
 // The active page lies exactly on the tab control's display area.
 bool CResizableSheet::ArrangeLayoutCallback(layout::LayoutEntry& entry, const layout::Rect& client) {
   if (entry.callbackId != kActivePage) return false;

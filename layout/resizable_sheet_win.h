@@ -10,6 +10,8 @@ class CResizableSheet : public wnd::Sheet {
   CResizableSheet(std::string caption, HWND parent, int startPage);
   // The initial rectangle is taken: the pages have been laid out at the sheet's first size.
   bool IsLaidOut() const { return m_rcInitial.top != -1; }
+  // How much taller than its first size the window is now; 0 until it is laid out.
+  int ExtraHeight() const;
 
  protected:
   const wnd::MessageMap* GetMessageMap() const override;

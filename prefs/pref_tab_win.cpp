@@ -15,7 +15,7 @@ constexpr const char* kStores[] = {"www.amazon.com", "www.amazon.co.uk", "www.am
 
 const wnd::MessageMap* CPrefTab::GetMessageMap() const {
   static const wnd::MessageMap map(CResizablePage::GetMessageMap(), {
-      wnd::OnMessage<&CPrefTab::OnPaint>(WM_PAINT),
+      wnd::OnMessage<&CPrefTab::OnShowWindow>(WM_SHOWWINDOW),
       wnd::OnCommand<&CPrefTab::OnSave>(IDC_PREF_SAVE),
       wnd::OnCommand<&CPrefTab::OnDefault>(IDC_PREF_DEFAULT),
       wnd::OnCommand<&CPrefTab::OnBrowse>(IDC_PREF_BROWSE),
@@ -50,13 +50,17 @@ void CPrefTab::DoDataExchange(wnd::DataExchange& dx) {
   dx.Check(IDC_PREF_TRACK_X_OF_Y, m_bTrackXofY);
 }
 
-// What was typed or ticked and not saved goes back to the record's values.
-LRESULT CPrefTab::OnPaint(WPARAM, LPARAM) {
-  UpdateData(false);
+// What was typed or ticked and not saved goes back to the record's values when the page is
+// shown again.
+LRESULT CPrefTab::OnShowWindow(WPARAM shown, LPARAM) {
+  if (shown) UpdateData(false);
   return Default();
 }
 
-void CPrefTab::Repaint() const { InvalidateRect(hwnd(), nullptr, TRUE); }
+void CPrefTab::Repaint() {
+  UpdateData(false);
+  InvalidateRect(hwnd(), nullptr, TRUE);
+}
 
 void CPrefTab::OnSave() {
   UpdateData(true);
@@ -91,5 +95,5 @@ void CPrefTab::OnClearCache() {
   operation.pFrom = names.c_str();
   operation.fFlags = FOF_NOCONFIRMATION;
   SHFileOperationA(&operation);
-  wnd::ShowMessage("Cache cleared", MB_OK | MB_ICONINFORMATION);
+  wnd::ShowMessage(ClearCacheOutcome(CacheFolder(wnd::ModulePath())), MB_OK | MB_ICONINFORMATION);
 }

@@ -7,11 +7,11 @@ namespace {
 
 class Writer {
  public:
-  void Int(int32_t v) {
+  void Put(int32_t v) {
     const auto u = static_cast<uint32_t>(v);
     for (int i = 0; i < 4; ++i) out_.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
   }
-  void Text(const std::string& s) {
+  void Put(const std::string& s) {
     Length(s.size());
     out_ += s;
   }
@@ -26,7 +26,7 @@ class Writer {
     Byte(0xFF);
     if (n < 0xFFFE) return Word(static_cast<uint32_t>(n));
     Word(0xFFFF);
-    Int(static_cast<int32_t>(n));
+    Put(static_cast<int32_t>(n));
   }
   std::string out_;
 };
@@ -35,7 +35,7 @@ class Reader {
  public:
   explicit Reader(std::string_view in) : in_(in) {}
 
-  bool Int(int32_t& v) {
+  bool Get(int32_t& v) {
     uint32_t u;
     if (!Bytes(4, u)) return false;
     v = static_cast<int32_t>(u);
@@ -44,7 +44,7 @@ class Reader {
 
   // Single-byte or wide (0xFF 0xFFFE, then a length and UTF-16LE) form. A length beyond
   // the end of the file is a cut file: nothing is allocated for it.
-  bool Text(std::string& s) {
+  bool Get(std::string& s) {
     bool wide = false;
     uint64_t n;
     if (!Length(n, &wide)) return false;
@@ -91,6 +91,31 @@ class Reader {
   size_t pos_ = 0;
 };
 
+// The fields in file order, each as a pointer to its member.
+template <class Visit>
+void ForEachField(Visit&& visit) {
+  visit(&CPreferences::m_bAutoScan);
+  visit(&CPreferences::m_bAutoSearch);
+  visit(&CPreferences::m_strCopyright);
+  visit(&CPreferences::m_strCoverFolder);
+  visit(&CPreferences::m_strP2PClient);
+  visit(&CPreferences::m_strEncoder);
+  visit(&CPreferences::m_strFileNameFormat);
+  visit(&CPreferences::m_bOnlySearchedArtist);
+  visit(&CPreferences::m_nServer);
+  visit(&CPreferences::m_bV1Only);
+  visit(&CPreferences::m_bRemoveDuplicates);
+  visit(&CPreferences::m_bModifyExisting);
+  visit(&CPreferences::m_bTrayOnClose);
+  visit(&CPreferences::m_nExtraHeight);
+  visit(&CPreferences::m_bTrackXofY);
+  visit(&CPreferences::m_nMainTop);
+  visit(&CPreferences::m_nMainLeft);
+  visit(&CPreferences::m_bMiniMode);
+  visit(&CPreferences::m_nMiniTop);
+  visit(&CPreferences::m_nMiniLeft);
+}
+
 }  // namespace
 
 void CPreferences::SetDefaults() {
@@ -112,35 +137,36 @@ void CPreferences::SetDefaults() {
 
 std::string CPreferences::Serialize() const {
   Writer w;
-  w.Int(m_bAutoScan);
-  w.Int(m_bAutoSearch);
-  w.Text(m_strCopyright);
-  w.Text(m_strCoverFolder);
-  w.Text(m_strP2PClient);
-  w.Text(m_strEncoder);
-  w.Text(m_strFileNameFormat);
-  for (int32_t v : {m_bOnlySearchedArtist, m_nServer, m_bV1Only, m_bRemoveDuplicates, m_bModifyExisting,
-                    m_bTrayOnClose, m_nExtraHeight, m_bTrackXofY, m_nMainTop, m_nMainLeft, m_bMiniMode,
-                    m_nMiniTop, m_nMiniLeft}) {
-    w.Int(v);
-  }
+  ForEachField([&](auto field) { w.Put(this->*field); });
   return w.Take();
 }
 
 bool CPreferences::Deserialize(std::string_view bytes) {
   Reader r(bytes);
-  return r.Int(m_bAutoScan) && r.Int(m_bAutoSearch) && r.Text(m_strCopyright) && r.Text(m_strCoverFolder) &&
-         r.Text(m_strP2PClient) && r.Text(m_strEncoder) && r.Text(m_strFileNameFormat) &&
-         r.Int(m_bOnlySearchedArtist) && r.Int(m_nServer) && r.Int(m_bV1Only) && r.Int(m_bRemoveDuplicates) &&
-         r.Int(m_bModifyExisting) && r.Int(m_bTrayOnClose) && r.Int(m_nExtraHeight) && r.Int(m_bTrackXofY) &&
-         r.Int(m_nMainTop) && r.Int(m_nMainLeft) && r.Int(m_bMiniMode) && r.Int(m_nMiniTop) && r.Int(m_nMiniLeft);
+  bool whole = true;
+  ForEachField([&](auto field) { whole = whole && r.Get(this->*field); });
+  return whole;
 }
 
 void CPreferences::LoadPreferences(const std::string& path) {
   std::string bytes;
-  if (!files::ReadWholeFile(path, bytes) || !Deserialize(bytes)) SetDefaults();
+  const bool read = files::ReadWholeFile(path, bytes);
+  if (!read || !Deserialize(bytes)) SetDefaults();
+  m_pNotRead.reset();
+  if (!read && (files::IsRegularFile(path) || files::IsFolder(path))) m_pNotRead = std::make_shared<CPreferences>(*this);
 }
 
-bool CPreferences::SavePreferences(const std::string& path) const {
+bool CPreferences::TakeStoredValues(const std::string& path) {
+  const CPreferences stored(path);
+  if (stored.m_pNotRead) return false;
+  ForEachField([&](auto field) {
+    if (this->*field == (*m_pNotRead).*field) this->*field = stored.*field;
+  });
+  m_pNotRead.reset();
+  return true;
+}
+
+bool CPreferences::SavePreferences(const std::string& path) {
+  if (m_pNotRead && !TakeStoredValues(path)) return false;
   return files::ReplaceFileContents(path, Serialize());
 }

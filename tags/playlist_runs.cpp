@@ -1,6 +1,5 @@
 #include "tags/playlist_runs.h"
 
-
 #include "player/player.h"
 #include "prefs/preferences.h"
 #include "tags/tag_manager.h"
@@ -23,8 +22,7 @@ CPlaylistRuns::PlayerState CPlaylistRuns::StopPlayer() {
 void CPlaylistRuns::Walk(const char* verb, const char* done, const PlayerState& state,
                          const std::function<void()>& work) {
   // The Albums page's poll would otherwise search on its own while the run moves the player.
-  const std::int32_t autoSearch = m_prefs.m_bAutoSearch;
-  m_prefs.m_bAutoSearch = 0;
+  const CAutoSearchPause pause(m_prefs);
   for (std::int32_t i = 0; i < state.length; ++i) {
     m_page.ShowStatus(RunProgressText(verb, i + 1, state.length));
     m_page.ActivePlayer().SetListPos(i);
@@ -32,7 +30,6 @@ void CPlaylistRuns::Walk(const char* verb, const char* done, const PlayerState& 
     work();
   }
   m_page.ShowStatus(done);
-  m_prefs.m_bAutoSearch = autoSearch;
 }
 
 void CPlaylistRuns::PutPlayerBack(const PlayerState& state, const CAlbum* album) {

@@ -67,7 +67,7 @@ class CPlaylistRuns {
     std::int32_t time = 0;
   };
   PlayerState StopPlayer();
-  // Makes every entry the current one in turn, with auto-search off, and does the work on it;
+  // Makes every entry the current one in turn, with auto-search paused, and does the work on it;
   // the status line shows the progress and then the end message.
   void Walk(const char* verb, const char* done, const PlayerState& state, const std::function<void()>& work);
   void PutPlayerBack(const PlayerState& state, const CAlbum* album);

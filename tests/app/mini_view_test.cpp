@@ -49,31 +49,6 @@ TEST(MiniView, AFolderNamedLikeTheCoverShowsThePlaceholder) {
   EXPECT_EQ(ChooseMiniView(true, folder.File("cover.cv")).picture, "");
 }
 
-TEST(MiniView, KeepsTheWindowOnTheScreen) {
-  struct Case {
-    ScreenPoint at;
-    int width, height;
-    ScreenPoint expected;
-  };
-  // A 1024 x 768 screen.
-  const Case cases[] = {
-      {{300, 200}, 168, 161, {300, 200}},
-      {{0, 0}, 168, 161, {0, 0}},
-      {{856, 607}, 168, 161, {856, 607}},  // flush with the right and bottom edges
-      {{900, 200}, 168, 161, {856, 200}},  // partly off the right edge: its right edge at the screen's
-      {{300, 700}, 168, 161, {300, 607}},
-      {{-40, -5}, 168, 161, {0, 0}},
-      {{2000, 2000}, 168, 161, {856, 607}},
-      {{50, 50}, 1100, 800, {0, 0}},  // larger than the screen: its top-left corner stays on it
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.at.x) + "," + std::to_string(c.at.y));
-    const ScreenPoint kept = KeepOnScreen(c.at, c.width, c.height, 1024, 768);
-    EXPECT_EQ(kept.x, c.expected.x);
-    EXPECT_EQ(kept.y, c.expected.y);
-  }
-}
-
 TEST(MiniView, StartsAtTheRememberedPlaceUnlessACoordinateIsNegative) {
   struct Case {
     int left, top;

@@ -1,6 +1,7 @@
 // The mini window in the test's own process against the stand-in catalogue server, driven by
 // real mouse and key input: switching to it and back, dragging it, its menu's commands, and
-// what it shows.
+// what it shows; and where the main window's place is kept as it is dragged, sized and
+// minimised.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -10,6 +11,8 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "catalogue/album.h"
 #include "prefs/preferences.h"
@@ -70,30 +73,37 @@ void SendMouse(DWORD flags, POINT at = {}) {
   Sleep(30);
 }
 void MoveMouse(POINT at) { SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at); }
-void PressKey(WORD key) {
-  INPUT input[2]{};
-  input[0].type = input[1].type = INPUT_KEYBOARD;
-  input[0].ki.wVk = input[1].ki.wVk = key;
-  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, input, sizeof input[0]);
-  Sleep(30);
+
+CPreferences SavedPreferences() { return CPreferences(kPreferenceFileName); }
+
+// The site searches' names, each its own, so that a menu item shows where its text came from.
+constexpr std::pair<const char*, const char*> kSiteNames[] = {
+    {"CORVANTIS_LYRICS_SITE_A_NAME", "Lyrics A"},
+    {"CORVANTIS_LYRICS_SITE_B_NAME", "Lyrics B"},
+    {"CORVANTIS_ENCYCLOPEDIA_NAME", "The Wiki"},
+};
+
+// The texts of a shown pop-up menu's items, by command.
+std::string MenuItemText(HWND menuWindow, UINT id) {
+  const auto menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+  char text[64] = "";
+  GetMenuStringA(menu, id, text, sizeof text, MF_BYCOMMAND);
+  return text;
 }
 
-// A pop-up menu of this process on the screen.
-bool MenuShown() {
+HWND ShownMenu() {
   for (const HWND window : WindowsOf(GetCurrentProcessId())) {
     char name[16] = "";
     GetClassNameA(window, name, sizeof name);
-    if (std::strcmp(name, "#32768") == 0 && IsWindowVisible(window)) return true;
+    if (std::strcmp(name, "#32768") == 0 && IsWindowVisible(window)) return window;
   }
-  return false;
+  return nullptr;
 }
-
-CPreferences SavedPreferences() { return CPreferences(kPreferenceFileName); }
 
 class MiniWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    for (const auto& [name, value] : kSiteNames) _putenv_s(name, value);
     albums_ = StartAgainstSearchServer(app_, folder_.path());
     ASSERT_NE(albums_, nullptr);
     sheet_ = app_.sheet().hwnd();
@@ -229,12 +239,18 @@ TEST_F(MiniWindowTest, DraggedPartlyOffTheRightEdgeItSnapsBackAndKeepsItsPlaceAn
   const POINT grab = Centre(mini_);
   // Half the window beyond the right edge, had it followed the mouse.
   const int shift = screenWidth - before.right + width / 2;
+  const int32_t savedLeft = SavedPreferences().m_nMiniLeft;
+  int32_t savedWhileDragged = -1;
   GiveInput([&] {
     MoveMouse(grab);
     SendMouse(MOUSEEVENTF_LEFTDOWN);
     for (int step = 1; step <= 5; ++step) MoveMouse({grab.x + shift * step / 5, grab.y});
+    // The window has followed the mouse; the file has not, until the button comes up.
+    Sleep(200);
+    savedWhileDragged = SavedPreferences().m_nMiniLeft;
     SendMouse(MOUSEEVENTF_LEFTUP);
   });
+  EXPECT_EQ(savedWhileDragged, savedLeft) << "saved during the drag";
   RECT after;
   GetWindowRect(mini_, &after);
   EXPECT_EQ(after.right, screenWidth) << "its right edge at the screen's";
@@ -271,8 +287,8 @@ TEST_F(MiniWindowTest, StopFromItsMenuWhileTheAboutPageIsShownStopsTheSearch) {
     MoveMouse(Centre(mini_));
     SendMouse(MOUSEEVENTF_RIGHTDOWN);
     SendMouse(MOUSEEVENTF_RIGHTUP);
-    for (int i = 0; i < 250 && !MenuShown(); ++i) Sleep(20);
-    if (!MenuShown()) return;
+    for (int i = 0; i < 250 && !ShownMenu(); ++i) Sleep(20);
+    if (!ShownMenu()) return;
     for (const WORD key : {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN}) PressKey(key);
   });
   EXPECT_TRUE(RunUntil(app_, [&] { return !Searching(); })) << "the search still runs";
@@ -322,6 +338,103 @@ TEST_F(MiniWindowTest, TheLabelShowsTheDownloadProgressUntilTheNextPaint) {
   EXPECT_EQ(Text(Label()), "Corvantis");
   app_.sheet().SendMessage(WM_COMMAND, MAKEWPARAM(ID_STOP, 0), 0);
   EXPECT_TRUE(RunUntil(app_, [&] { return !Searching(); }));
+}
+
+TEST_F(MiniWindowTest, ItsMenuNamesTheSiteSearchesAsTheSiteSettingsDo) {
+  ShowMini();
+  std::vector<std::string> texts;
+  GiveInput([&] {
+    MoveMouse(Centre(mini_));
+    SendMouse(MOUSEEVENTF_RIGHTDOWN);
+    SendMouse(MOUSEEVENTF_RIGHTUP);
+    HWND menu = nullptr;
+    for (int i = 0; i < 250 && !(menu = ShownMenu()); ++i) Sleep(20);
+    if (!menu) return;
+    for (const UINT id : {ID_LYRICS_SITE_A, ID_LYRICS_SITE_B, ID_BIOGRAPHY_ENCYCLOPEDIA, ID_LYRICS}) {
+      texts.push_back(MenuItemText(menu, id));
+    }
+    PressKey(VK_ESCAPE);
+  });
+  EXPECT_EQ(texts, (std::vector<std::string>{"Lyrics from Lyrics A", "Lyrics from Lyrics B", "Biography from The Wiki",
+                                             "Lyrics (F6)"}));
+}
+
+using MainWindowPlaceTest = MiniWindowTest;
+
+// Dragged by its title bar: the place is written once, when the button comes up.
+TEST_F(MainWindowPlaceTest, ADragIsSavedWhenItEnds) {
+  SetWindowPos(sheet_, nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  Settle(app_);
+  ASSERT_EQ(SavedPreferences().m_nMainLeft, 200) << "a move outside a drag is saved at once";
+  RECT before;
+  GetWindowRect(sheet_, &before);
+  const POINT grab{(before.left + before.right) / 2,
+                   before.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2};
+  CPreferences whileDragged(std::string("no such file"));
+  RECT moved{};
+  GiveInput([&] {
+    MoveMouse(grab);
+    SendMouse(MOUSEEVENTF_LEFTDOWN);
+    for (int step = 1; step <= 5; ++step) MoveMouse({grab.x - 20 * step, grab.y + 10 * step});
+    Sleep(200);
+    GetWindowRect(sheet_, &moved);
+    whileDragged = SavedPreferences();
+    SendMouse(MOUSEEVENTF_LEFTUP);
+  });
+  ASSERT_EQ(moved.left, before.left - 100) << "the window followed the mouse";
+  EXPECT_EQ(whileDragged.m_nMainLeft, 200);
+  EXPECT_EQ(whileDragged.m_nMainTop, 150);
+  const CPreferences saved = SavedPreferences();
+  EXPECT_EQ(saved.m_nMainLeft, before.left - 100);
+  EXPECT_EQ(saved.m_nMainTop, before.top + 50);
+}
+
+// Minimised, the window stands elsewhere than where it comes back to; the tray menu's "Show
+// main window" brings it back.
+TEST_F(MainWindowPlaceTest, MinimisedItKeepsItsPlaceAndShowMainWindowRestoresIt) {
+  SetWindowPos(sheet_, nullptr, 210, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  Settle(app_);
+  ShowWindow(sheet_, SW_MINIMIZE);
+  Settle(app_);
+  ASSERT_TRUE(IsIconic(sheet_));
+  RECT iconic;
+  GetWindowRect(sheet_, &iconic);
+  EXPECT_FALSE(iconic.left == 210 && iconic.top == 160) << "the minimised window stands elsewhere";
+  EXPECT_EQ(SavedPreferences().m_nMainLeft, 210);
+  EXPECT_EQ(SavedPreferences().m_nMainTop, 160);
+
+  app_.sheet().SendMessage(WM_COMMAND, MAKEWPARAM(ID_SHOW_MAIN, 0), 0);
+  Settle(app_);
+  EXPECT_FALSE(IsIconic(sheet_));
+  EXPECT_TRUE(IsWindowVisible(sheet_));
+  RECT restored;
+  GetWindowRect(sheet_, &restored);
+  EXPECT_EQ(restored.left, 210);
+  EXPECT_EQ(restored.top, 160);
+}
+
+// Sizing the window sizes the Albums page inside it, at once or, sized while another page was
+// shown, when the Albums page is shown again: the page's corner is never taken for the window's.
+TEST_F(MainWindowPlaceTest, SizedTheWindowKeepsItsOwnCornerAndTheExtraHeight) {
+  SetWindowPos(sheet_, nullptr, 220, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  Settle(app_);
+  RECT r, page;
+  GetWindowRect(sheet_, &r);
+  GetWindowRect(albums_, &page);
+  const int pageHeight = page.bottom - page.top;
+  ASSERT_TRUE(app_.sheet().SetActivePage(kAboutPage));
+  Settle(app_);
+  SetWindowPos(sheet_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top + 100, SWP_NOMOVE | SWP_NOZORDER);
+  Settle(app_);
+  ASSERT_TRUE(app_.sheet().SetActivePage(0));
+  Settle(app_);
+  GetWindowRect(albums_, &page);
+  ASSERT_EQ(page.bottom - page.top, pageHeight + 100) << "the Albums page followed";
+  ASSERT_NE(page.top, 40);
+  const CPreferences saved = SavedPreferences();
+  EXPECT_EQ(saved.m_nMainLeft, 220);
+  EXPECT_EQ(saved.m_nMainTop, 40);
+  EXPECT_EQ(saved.m_nExtraHeight, 100);
 }
 
 }  // namespace

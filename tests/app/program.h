@@ -44,3 +44,5 @@ std::vector<HWND> ChildrenOfClass(HWND window, const char* className);
 // The texts of a window's static controls, and whether one of them shows an icon.
 std::vector<std::string> StaticTexts(HWND window);
 bool ShowsIcon(HWND window);
+// A key pressed and let go through the system's input, to whatever window has the focus.
+void PressKey(WORD key);

@@ -161,6 +161,10 @@ TEST_F(MainWindowResize, TheExtraHeightSurvivesARestartWithoutGrowing) {
   Start();
   const RECT first = WindowRect(main_);
   Resize(main_, Width(first), Height(first) + 100);
+  // Where the whole window lies in the work area: one that reaches under the taskbar would
+  // be moved up at the next start.
+  SetWindowPos(main_, nullptr, 30, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  Sleep(200);
   const RECT stretched = WindowRect(main_);
   const RECT tracks = WindowRect(GetDlgItem(albums_, IDC_ALBUMS_TRACKS));
   const RECT albums = WindowRect(GetDlgItem(albums_, IDC_ALBUMS_LIST));
@@ -178,6 +182,29 @@ TEST_F(MainWindowResize, TheExtraHeightSurvivesARestartWithoutGrowing) {
     Stop();
     EXPECT_EQ(Stored().m_nExtraHeight, 100);
   }
+}
+
+// A place saved on a monitor that is gone, or beyond the screen: the window starts in the work
+// area, whole, with its extra height.
+TEST_F(MainWindowResize, ASavedPlaceOffTheScreenComesBackIntoTheWorkArea) {
+  CPreferences saved(folder_.File("cvpf.dat"));
+  saved.m_nMainLeft = 3000;
+  saved.m_nMainTop = 2000;
+  saved.m_nExtraHeight = 40;
+  ASSERT_TRUE(saved.SavePreferences(folder_.File("cvpf.dat")));
+  Start();
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  const RECT window = WindowRect(main_);
+  EXPECT_EQ(window.right, work.right);
+  EXPECT_EQ(window.bottom, work.bottom);
+  EXPECT_GE(window.left, work.left);
+  EXPECT_GE(window.top, work.top);
+  CreateDirectoryA(CORVANTIS_SCREENSHOTS, nullptr);
+  EXPECT_TRUE(SaveScreenshot(main_, std::string(CORVANTIS_SCREENSHOTS) + "/main-back-on-screen.png"));
+  Stop();
+  EXPECT_EQ(Stored().m_nExtraHeight, 40);
+  EXPECT_EQ(Stored().m_nMainLeft, window.left);
 }
 
 }  // namespace

@@ -23,6 +23,21 @@ namespace fs = std::filesystem;
 constexpr char kReady[] = "Corvantis - Ready";
 constexpr int kPreferencesPage = 4;
 
+// A click of the left button through the system's input, where the user would click.
+void ClickAt(POINT at) {
+  INPUT input[3]{};
+  for (INPUT& i : input) i.type = INPUT_MOUSE;
+  input[0].mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  input[0].mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  for (INPUT& i : input) {
+    SendInput(1, &i, sizeof i);
+    Sleep(50);
+  }
+}
+
 bool Checked(HWND page, int id) { return SendDlgItemMessageA(page, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 std::string ItemText(HWND page, int id) {
@@ -55,7 +70,7 @@ class PrefPage : public ::testing::Test {
     return p;
   }
 
-  void Start(const CPreferences* record = nullptr) {
+  void Start(CPreferences* record = nullptr) {
     if (record) {
       ASSERT_TRUE(record->SavePreferences(folder_.File("cvpf.dat")));
     }
@@ -111,7 +126,7 @@ class PrefPage : public ::testing::Test {
 };
 
 TEST_F(PrefPage, ShowsTheRecordWithTheHiddenControlsPresentAndHidden) {
-  const CPreferences record = Unusual();
+  CPreferences record = Unusual();
   Start(&record);
   EXPECT_TRUE(Checked(page_, IDC_PREF_AUTO_SCAN));
   EXPECT_FALSE(Checked(page_, IDC_PREF_AUTO_SEARCH));
@@ -141,7 +156,7 @@ TEST_F(PrefPage, ShowsTheRecordWithTheHiddenControlsPresentAndHidden) {
 }
 
 TEST_F(PrefPage, DefaultThenSaveWritesTheUserDefaultsAndKeepsTheWindowMemory) {
-  const CPreferences record = Unusual();
+  CPreferences record = Unusual();
   Start(&record);
   Click(IDC_PREF_DEFAULT);
   Click(IDC_PREF_SAVE);
@@ -195,6 +210,42 @@ TEST_F(PrefPage, AStoreNameTypedIntoTheComboBoxStoresMinusOne) {
   EXPECT_EQ(Stored().m_nServer, -1);
 }
 
+// Picked as the user does, the list dropped with the mouse and the store chosen with the keys:
+// the list lies over the page, and as it closes the page repaints what it covered. The choice
+// stays until Save stores it.
+TEST_F(PrefPage, AStoreChosenFromTheDropDownListSurvivesTheRepaintsUntilSave) {
+  Start();
+  const HWND combo = GetDlgItem(page_, IDC_PREF_SERVER);
+  ASSERT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0);
+  SetForegroundWindow(main_);
+  RECT box;
+  GetWindowRect(combo, &box);
+  ClickAt({box.right - 6, (box.top + box.bottom) / 2});  // the arrow
+  HWND list = nullptr;
+  for (int i = 0; i < 100 && !list; ++i) {
+    for (const HWND w : WindowsOf(program_->id())) {
+      char name[16] = "";
+      GetClassNameA(w, name, sizeof name);
+      if (std::string(name) == "ComboLBox" && IsWindowVisible(w)) list = w;
+    }
+    if (!list) Sleep(20);
+  }
+  ASSERT_NE(list, nullptr) << "the list dropped down";
+  CreateDirectoryA(CORVANTIS_SCREENSHOTS, nullptr);
+  EXPECT_TRUE(SaveScreenshot(main_, std::string(CORVANTIS_SCREENSHOTS) + "/preferences-store-list.png"));
+  // The next store down, and Enter, which closes the list with it.
+  for (const WORD key : {VK_DOWN, VK_RETURN}) PressKey(key);
+  for (int i = 0; i < 100 && IsWindowVisible(list); ++i) Sleep(20);
+  ASSERT_FALSE(IsWindowVisible(list));
+  Sleep(300);
+  RedrawWindow(page_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(ItemText(page_, IDC_PREF_SERVER), "www.amazon.co.uk");
+  Click(IDC_PREF_SAVE);
+  EXPECT_EQ(MessageBoxTexts(), std::vector<std::string>{"Preferences saved"});
+  EXPECT_EQ(Stored().m_nServer, 1);
+}
+
 TEST_F(PrefPage, AFileThatCannotBeWrittenSaysSavingFailed) {
   // A folder where the file should be: it can be neither read nor written.
   fs::create_directory(folder_.path() / "cvpf.dat");
@@ -213,6 +264,51 @@ TEST_F(PrefPage, ClearCacheEmptiesTheCacheFolderBesideTheProgram) {
   EXPECT_EQ(MessageBoxTexts(), std::vector<std::string>{"Cache cleared"});
   EXPECT_TRUE(fs::is_directory(cache));
   EXPECT_TRUE(fs::is_empty(cache));
+}
+
+// A file that another program holds open cannot be deleted: the page says that the cache was
+// not cleared, and the rest is gone.
+TEST_F(PrefPage, ClearCacheSaysItFailedWhenAFileStays) {
+  Start();
+  const fs::path cache = folder_.path() / "cache";
+  fs::create_directories(cache);
+  std::ofstream(cache / "beatles.cv") << "answer";
+  std::ofstream(cache / "held.cv") << "picture";
+  const HANDLE held = CreateFileA((cache / "held.cv").string().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Click(IDC_PREF_CLEAR_CACHE);
+  EXPECT_EQ(MessageBoxTexts(), std::vector<std::string>{"Clearing the cache failed!"});
+  CloseHandle(held);
+  EXPECT_TRUE(fs::exists(cache / "held.cv"));
+}
+
+// A backup tool holds the user's file while the program starts: the program runs on the
+// defaults, and the window moves it saves meanwhile leave the file alone. Once the file is free,
+// the next move saves the new place with the user's own settings.
+TEST_F(PrefPage, AFileHeldByAnotherProgramAtStartKeepsTheUsersSettings) {
+  CPreferences record = Unusual();
+  ASSERT_TRUE(record.SavePreferences(folder_.File("cvpf.dat")));
+  const std::string before = testing_support::ReadFileBytes(folder_.File("cvpf.dat"));
+  HANDLE held = CreateFileA(folder_.File("cvpf.dat").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Start();
+  EXPECT_TRUE(Checked(page_, IDC_PREF_AUTO_SEARCH)) << "the defaults are shown";
+  SetWindowPos(main_, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Sleep(300);
+  CloseHandle(held);
+  EXPECT_EQ(testing_support::ReadFileBytes(folder_.File("cvpf.dat")), before);
+
+  SetWindowPos(main_, nullptr, 60, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  for (int i = 0; i < 100 && Stored().m_nMainLeft != 60; ++i) Sleep(20);
+  const CPreferences stored = Stored();
+  EXPECT_EQ(stored.m_nMainLeft, 60);
+  EXPECT_EQ(stored.m_nMainTop, 50);
+  EXPECT_EQ(stored.m_bAutoSearch, 0);
+  EXPECT_EQ(stored.m_strEncoder, "LAME");
+  EXPECT_EQ(stored.m_nServer, 2);
+  EXPECT_EQ(stored.m_nMiniLeft, 123);
 }
 
 TEST_F(PrefPage, BrowseOpensTheFolderPickerAndCancelKeepsTheFolder) {

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
@@ -46,6 +50,46 @@ std::string DefaultFile() {
   for (uint32_t v : {0u, 0u, 0u, 1u, 1u, 1u, 0u, 0u, 100u, 100u, 0u, 100u, 100u}) f += Le32(v);
   return f;
 }
+
+// While it lives, the file exists and cannot be read by this process: under Windows it is
+// held open without sharing (a backup tool or a scanner does that), elsewhere its permissions
+// are taken away, and a superuser, who reads anything, acts as an ordinary user meanwhile.
+class UnreadableFile {
+ public:
+  explicit UnreadableFile(const std::string& path) : path_(path) {
+#ifdef _WIN32
+    held_ = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(held_, INVALID_HANDLE_VALUE);
+#else
+    // The folder stays writable for the ordinary user, so only the reading fails.
+    fs::permissions(fs::path(path).parent_path(), fs::perms::all);
+    fs::permissions(path, fs::perms::none);
+    if (geteuid() == 0) {
+      EXPECT_EQ(seteuid(kNobody), 0);
+    }
+#endif
+  }
+  ~UnreadableFile() {
+#ifdef _WIN32
+    CloseHandle(held_);
+#else
+    if (getuid() == 0) {
+      EXPECT_EQ(seteuid(0), 0);
+    }
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+#endif
+  }
+  UnreadableFile(const UnreadableFile&) = delete;
+  UnreadableFile& operator=(const UnreadableFile&) = delete;
+
+ private:
+  std::string path_;
+#ifdef _WIN32
+  HANDLE held_;
+#else
+  static constexpr uid_t kNobody = 65534;
+#endif
+};
 
 void ExpectUserDefaults(const CPreferences& p) {
   EXPECT_EQ(p.m_bAutoScan, 0);
@@ -170,6 +214,58 @@ TEST(Preferences, CutOrCorruptFilesGiveUserDefaultsAndKeepWindowMemoryReadSoFar)
     EXPECT_EQ(p.m_nMainTop, c.mainTop) << c.name;
     EXPECT_EQ(p.m_nMiniLeft, c.miniLeft) << c.name;
   }
+}
+
+// The user's own settings in a file that a backup tool holds at start-up: the program runs
+// on the defaults, but the window placement it saves meanwhile never replaces them.
+TEST(Preferences, AnExistingFileThatCouldNotBeReadIsNeverOverwrittenByValuesItDidNotGive) {
+  TempDir dir;
+  const std::string path = dir.File(kPreferenceFileName);
+  CPreferences user(path);
+  user.m_bAutoSearch = 0, user.m_strEncoder = "Mine", user.m_nServer = 2, user.m_nMainLeft = 640;
+  user.m_nMiniTop = 12;
+  ASSERT_TRUE(user.SavePreferences(path));
+  const std::string before = ReadFileBytes(path);
+
+  std::unique_ptr<UnreadableFile> held = std::make_unique<UnreadableFile>(path);
+  CPreferences p(path);
+  ExpectUserDefaults(p);
+  p.m_nMainLeft = 300, p.m_nMainTop = 40;  // the window was moved
+  EXPECT_FALSE(p.SavePreferences(path));
+  p.m_strCopyright = "(c) typed on the page";
+  EXPECT_FALSE(p.SavePreferences(path));
+  held.reset();
+  EXPECT_EQ(ReadFileBytes(path), before);
+
+  // Readable again: what changed since the start is saved with the file's own values.
+  ASSERT_TRUE(p.SavePreferences(path));
+  for (const CPreferences& r : {p, CPreferences(path)}) {
+    EXPECT_EQ(r.m_bAutoSearch, 0);
+    EXPECT_EQ(r.m_strEncoder, "Mine");
+    EXPECT_EQ(r.m_nServer, 2);
+    EXPECT_EQ(r.m_nMiniTop, 12);
+    EXPECT_EQ(r.m_nMainLeft, 300);
+    EXPECT_EQ(r.m_nMainTop, 40);
+    EXPECT_EQ(r.m_strCopyright, "(c) typed on the page");
+  }
+  // From now on the record is the file's: a change to a default-valued member is saved too.
+  p.m_bAutoSearch = 1;
+  ASSERT_TRUE(p.SavePreferences(path));
+  EXPECT_EQ(CPreferences(path).m_bAutoSearch, 1);
+}
+
+// Gone by the next save: nothing of the user's is left to keep, and the record is written.
+TEST(Preferences, AnUnreadableFileRemovedBeforeTheNextSaveIsWrittenAnew) {
+  TempDir dir;
+  const std::string path = dir.File(kPreferenceFileName);
+  CPreferences(path).SavePreferences(path);
+  std::unique_ptr<UnreadableFile> held = std::make_unique<UnreadableFile>(path);
+  CPreferences p(path);
+  held.reset();
+  ASSERT_TRUE(fs::remove(path));
+  p.m_strEncoder = "after";
+  ASSERT_TRUE(p.SavePreferences(path));
+  EXPECT_EQ(CPreferences(path).m_strEncoder, "after");
 }
 
 TEST(Preferences, SetDefaultsLeavesWindowMemoryAlone) {

@@ -24,16 +24,20 @@ using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 
 // The ID3 Manager page as a run sees it, following the recording player with the real tag
-// work. Status texts, questions and searches go into the player's log among its calls.
+// work. Status texts, questions and searches go into the player's log among its calls. At
+// every entry it notes whether the poll would follow the player, and what a save of the
+// preferences at that moment stores as auto-search.
 class RunPage : public IPlaylistRunPage {
  public:
-  RunPage(PlaylistPlayer& player, CTagManager& tags, CPreferences& prefs)
-      : player_(player), tags_(tags), prefs_(prefs) {}
+  RunPage(PlaylistPlayer& player, CTagManager& tags, CPreferences& prefs, std::string prefsFile)
+      : player_(player), tags_(tags), prefs_(prefs), prefsFile_(std::move(prefsFile)) {}
 
   CPlayer& ActivePlayer() override { return player_; }
   int RefreshCurrent(const CAlbum* album) override {
     refreshAlbums.push_back(album);
-    autoSearchSeen.push_back(prefs_.m_bAutoSearch);
+    followSeen.push_back(prefs_.FollowsPlayer());
+    EXPECT_TRUE(prefs_.SavePreferences(prefsFile_));
+    storedSeen.push_back(CPreferences(prefsFile_).m_bAutoSearch);
     const std::string file = player_.GetPlaylistFile(player_.GetListPos());
     if (file == tags_.GetFile().GetPath()) return 0;
     tags_.GetFile().LoadFile(file);
@@ -62,13 +66,15 @@ class RunPage : public IPlaylistRunPage {
   bool searching = false;
   std::vector<std::string> questions;
   std::vector<const CAlbum*> refreshAlbums;
-  std::vector<std::int32_t> autoSearchSeen;
+  std::vector<bool> followSeen;
+  std::vector<std::int32_t> storedSeen;
   std::unique_ptr<CAlbum> cachedAlbum;
 
  private:
   PlaylistPlayer& player_;
   CTagManager& tags_;
   CPreferences& prefs_;
+  std::string prefsFile_;
 };
 
 class PlaylistRunsTest : public ::testing::Test {
@@ -76,7 +82,7 @@ class PlaylistRunsTest : public ::testing::Test {
   PlaylistRunsTest()
       : prefs_(dir_.File("none.dat")),
         tags_(prefs_, CSiteSettings().WebsiteUrl()),
-        page_(player_, tags_, prefs_),
+        page_(player_, tags_, prefs_, dir_.File("saved.dat")),
         runs_(tags_, prefs_, page_) {
     prefs_.m_bAutoSearch = 1;
     prefs_.m_strEncoder = "Run Encoder";
@@ -132,7 +138,9 @@ TEST_F(PlaylistRunsTest, RepairWritesEveryEntryFromTheCacheAndPutsThePlayerBack)
   EXPECT_EQ(player_.position, 1);
   EXPECT_EQ(player_.state, 1);
   EXPECT_EQ(player_.time, 61000);
-  EXPECT_EQ(page_.autoSearchSeen, (std::vector<std::int32_t>{0, 0, 0, 1}));
+  // Paused for the three entries only; a save meanwhile keeps the user's setting.
+  EXPECT_EQ(page_.followSeen, (std::vector<bool>{false, false, false, true}));
+  EXPECT_EQ(page_.storedSeen, (std::vector<std::int32_t>{1, 1, 1, 1}));
   EXPECT_EQ(prefs_.m_bAutoSearch, 1);
   EXPECT_EQ(tags_.GetFile().GetPath(), files[1]);
 }
@@ -195,7 +203,7 @@ TEST_F(PlaylistRunsTest, APausedTrackStaysStoppedAndWithoutAPlayerOnlyTheEndMess
 
   PlaylistPlayer gone;
   gone.present = false;
-  RunPage page(gone, tags_, prefs_);
+  RunPage page(gone, tags_, prefs_, dir_.File("saved.dat"));
   CPlaylistRuns runs(tags_, prefs_, page);
   runs.RenameAll();
   EXPECT_EQ(gone.Steering(), (std::vector<std::string>{"Stop", "[Playlist renamed]", "SetListPos 0", "repaint"}));
@@ -227,6 +235,8 @@ TEST_F(PlaylistRunsTest, RenameRenamesEveryEntryAndThePlaylistFollowsAtTheSamePo
   EXPECT_EQ(tags_.GetFile().GetPath(), InBand("Two - Beta .mp3"));
   // No search ran: the album of the track before the run is handed back.
   EXPECT_EQ(page_.refreshAlbums.back(), &before);
+  EXPECT_EQ(page_.followSeen, (std::vector<bool>{false, false, false, true}));
+  EXPECT_EQ(page_.storedSeen, (std::vector<std::int32_t>{1, 1, 1, 1}));
 }
 
 TEST_F(PlaylistRunsTest, BothRunsPassOverFilesOfOtherFormatsAndLeaveThemAsTheyWere) {
