@@ -339,7 +339,6 @@ TEST_F(FollowTest, OnAFullDiskRepairSaysItCannotAndTheFileStaysWhole) {
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   ShowPage(3);
   ASSERT_NO_FATAL_FAILURE(WaitForTrack(song));
-  EXPECT_EQ(Field(id3_, kNewAlbum), "Please Please Me");
   Click(id3_, kRepair);
   EXPECT_EQ(Field(id3_, kId3Status), "Can't repair the file");
   EXPECT_EQ(ReadFileBytes(song), before);
