@@ -13,9 +13,6 @@ namespace {
 // No answer MusicBrainz or the archive gives is near this; more is refused, not held.
 constexpr size_t kMaxBodyBytes = 32u << 20;
 constexpr int kMaxRedirects = 4;
-// The service counts requests as they arrive, a few milliseconds after they leave, and not
-// always equally late: a margin keeps two arrivals apart by the whole interval.
-constexpr std::chrono::milliseconds kArrivalMargin(50);
 
 int RetryAfterSeconds(const httplib::Response& res) {
   const std::string value = res.get_header_value("Retry-After");
@@ -55,21 +52,36 @@ bool Upstream::Stopping() {
 
 bool Upstream::TakeTurn(const std::string& host) {
   std::unique_lock<std::mutex> lock(m_mutex);
-  const auto now = std::chrono::steady_clock::now();
-  auto& next = m_nextTurn[host];
-  const auto turn = std::max(now, next);
-  const std::chrono::milliseconds interval = std::chrono::milliseconds(m_policy.intervalMs) + kArrivalMargin;
-  next = turn + interval;
-  if (m_wake.wait_until(lock, turn, [this] { return m_bStopping; })) return false;
-  // A wake-up later than the turn moves the next turn along with it.
-  next = std::max(next, std::chrono::steady_clock::now() + interval);
+  HostTurns& turns = m_hosts[host];
+  for (;;) {
+    if (m_bStopping) return false;
+    if (!turns.busy && std::chrono::steady_clock::now() >= turns.next) break;
+    if (turns.busy) {
+      m_wake.wait(lock);
+    } else {
+      m_wake.wait_until(lock, turns.next);
+    }
+  }
+  turns.busy = true;
   return true;
+}
+
+void Upstream::EndTurn(const std::string& host) {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    HostTurns& turns = m_hosts[host];
+    turns.busy = false;
+    // Counted from the answer, not from the sending: the answer comes after the host counted
+    // the request, so however late a request arrives the next one arrives a whole interval later.
+    turns.next = std::max(turns.next, std::chrono::steady_clock::now() + std::chrono::milliseconds(m_policy.intervalMs));
+  }
+  m_wake.notify_all();
 }
 
 void Upstream::HoldHost(const std::string& host, std::chrono::milliseconds pause) {
   std::lock_guard<std::mutex> lock(m_mutex);
-  auto& next = m_nextTurn[host];
-  next = std::max(next, std::chrono::steady_clock::now() + pause);
+  HostTurns& turns = m_hosts[host];
+  turns.next = std::max(turns.next, std::chrono::steady_clock::now() + pause);
 }
 
 UpstreamAnswer Upstream::Send(const std::string& origin, const std::string& path, std::string& location, int& retryAfter) {
@@ -112,6 +124,7 @@ UpstreamAnswer Upstream::Get(const std::string& url) {
     std::string location;
     int retryAfter = -1;
     answer = Send(origin, path, location, retryAfter);
+    EndTurn(origin);
     if (answer.status >= 300 && answer.status < 400 && !location.empty() && hops < kMaxRedirects) {
       ++hops;
       if (location[0] == '/') location = origin + location;

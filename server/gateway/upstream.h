@@ -1,7 +1,7 @@
 #pragma once
 // The gateway's only way out: GET requests to MusicBrainz and the Cover Art Archive, one at
-// a time per host and never closer together than the interval, with the gateway's
-// User-Agent. 503 and 429 are waited out by their Retry-After (else by a doubling back-off),
+// a time per host, each sent a whole interval after the answer to the one before, with the
+// gateway's User-Agent. 503 and 429 are waited out by their Retry-After (else by a doubling back-off),
 // bounded in length and in attempts; a redirect is followed, each hop taking its turn at its
 // own host.
 #include <chrono>
@@ -41,8 +41,10 @@ class Upstream {
   bool Stopping();
 
  private:
-  // Waits for the host's next turn; false when stopping.
+  // Waits until the host has no request in flight and its interval has passed; false when
+  // stopping. Every turn taken is ended by EndTurn.
   bool TakeTurn(const std::string& host);
+  void EndTurn(const std::string& host);
   void HoldHost(const std::string& host, std::chrono::milliseconds pause);
   UpstreamAnswer Send(const std::string& origin, const std::string& path, std::string& location, int& retryAfter);
 
@@ -51,7 +53,11 @@ class Upstream {
   std::mutex m_mutex;
   std::condition_variable m_wake;
   bool m_bStopping = false;
-  std::map<std::string, std::chrono::steady_clock::time_point> m_nextTurn;  // by "scheme://host:port"
+  struct HostTurns {
+    bool busy = false;
+    std::chrono::steady_clock::time_point next;
+  };
+  std::map<std::string, HostTurns> m_hosts;  // by "scheme://host:port"
 };
 
 // "https://musicbrainz.org/ws/2/..." -> "https://musicbrainz.org" and "/ws/2/..."; false when
