@@ -383,6 +383,9 @@ TEST(GatewayConfig, ThePublicServicesAreNeverAskedFasterThanOnceASecond) {
       {{"--musicbrainz-base", "ftp://musicbrainz.org"}, false},
       {{"--contact", ""}, false},
       {{"--contact", "me (at) example.org"}, false},
+      {{"--request-deadline", "0"}, false},
+      {{"--connections-per-address", "0"}, false},
+      {{"--request-deadline", "8", "--connections-per-address", "4"}, true},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv = {"corvantis-gateway"};
