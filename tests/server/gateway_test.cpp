@@ -175,6 +175,9 @@ TEST_F(GatewayTest, AnswersPagesAndPicturesTheProgramReads) {
 
 TEST_F(GatewayTest, ABurstOfArtistsNeverAsksAHostTwiceWithinASecond) {
   config_.answerWaitMs = 500;
+  // The burst stands for 20 programs but comes from one address, which the cap per address
+  // would hold to 16 connections at once: the pace is under test here, not the cap.
+  config_.connectionsPerAddress = 20;
   StartGateway();
   std::vector<std::string> artists = {"pink%20floyd", "tim%20green"};
   // Names whose artist keys differ: "band a", "band b", ...
