@@ -39,6 +39,8 @@ bool Apply(const std::string& key, const std::string& value, Config& c, std::str
   else if (key == "failure_minutes") ok = Number(value, 1, 1440, c.failureMinutes);
   else if (key == "cache_max_mb" && (ok = serving::ParseSettingNumber(value, 1, 1000000, number))) c.cacheMaxBytes = number << 20;
   else if (key == "threads") ok = Number(value, 1, 1024, c.threads);
+  else if (key == "request_deadline") ok = Number(value, 1, 3600, c.requestDeadline);
+  else if (key == "connections_per_address") ok = Number(value, 1, 100000, c.connectionsPerAddress);
   else if (key == "upstream_log") c.upstreamLog = value;
   else if (key == "watch_pid" && (ok = serving::ParseSettingNumber(value, 1, 0x7fffffff, number))) c.watchPid = number;
   else ok = false;

@@ -29,7 +29,9 @@ struct Config {
   int missingHours = 24;        // lifetime of an artist MusicBrainz does not know
   int failureMinutes = 5;       // how long a failed fetch is not tried again
   long long cacheMaxBytes = 512LL << 20;
-  int threads = 32;
+  int threads = 32;                // complete requests served at once
+  int requestDeadline = 5;         // seconds for a whole request to arrive, however slowly
+  int connectionsPerAddress = 16;  // open at once from one client address; more are refused
   std::string upstreamLog;  // one line per upstream request, with the time it left ("" for none)
   long watchPid = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "base/text.h"
 #include "catalogue/naming.h"
+#include "server/web/guarded_server.h"
 #include "server/web/socket_rules.h"
 
 namespace gateway {
@@ -121,7 +122,8 @@ Gateway::Gateway(Config config, Cache& cache, Clock clock)
       m_upstream({UserAgent(m_config), m_config.requestIntervalMs, m_config.upstreamTimeoutSeconds, m_config.attempts,
                   m_config.maxBackoffSeconds},
                  m_config.upstreamLog),
-      m_server(std::make_unique<httplib::Server>()) {
+      m_server(std::make_unique<serving::GuardedServer>(
+          serving::Guards{m_config.threads, m_config.requestDeadline, m_config.connectionsPerAddress})) {
   Route();
 }
 
@@ -139,6 +141,7 @@ Gateway::~Gateway() {
 int Gateway::Bind() {
   m_nPort = m_config.port == 0 ? m_server->bind_to_any_port(m_config.host)
                                : (m_server->bind_to_port(m_config.host, m_config.port) ? m_config.port : -1);
+  if (m_nPort > 0 && !m_server->DeepenBacklog()) m_nPort = -1;
   return m_nPort;
 }
 
@@ -151,13 +154,8 @@ void Gateway::Stop() {
 
 void Gateway::Route() {
   httplib::Server& s = *m_server;
-  const size_t threads = static_cast<size_t>(m_config.threads);
-  s.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   serving::ApplySocketRules(s);
-  s.set_keep_alive_timeout(5);
-  s.set_read_timeout(5);
   s.set_write_timeout(5);
-  s.set_payload_max_length(16 * 1024);
   s.Get("/onca/xml3", [this](const httplib::Request& req, httplib::Response& res) { AnswerQuery(req, res); });
   const auto picture = [this](const httplib::Request& req, httplib::Response& res) { AnswerPicture(req, res); };
   s.Get("/images/P/[^/]+", picture);

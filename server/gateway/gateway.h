@@ -25,10 +25,13 @@
 #include "upstream.h"
 
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 }  // namespace httplib
+
+namespace serving {
+class GuardedServer;
+}  // namespace serving
 
 namespace gateway {
 
@@ -68,7 +71,7 @@ class Gateway {
   Cache& m_cache;
   const Clock m_clock;
   Upstream m_upstream;
-  std::unique_ptr<httplib::Server> m_server;
+  std::unique_ptr<serving::GuardedServer> m_server;
   int m_nPort = -1;
 
   std::mutex m_fetchMutex;  // guards the two members below

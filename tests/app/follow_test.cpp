@@ -86,15 +86,6 @@ std::string Field(HWND page, int id) {
   return text;
 }
 
-// Waits up to 20 s for the condition.
-bool Eventually(const std::function<bool()>& condition) {
-  for (int i = 0; i < 2000; ++i) {
-    if (condition()) return true;
-    Sleep(10);
-  }
-  return condition();
-}
-
 // Whether the window's thread answers within a tenth of a second.
 bool Answers(HWND window) {
   DWORD_PTR result = 0;
@@ -167,7 +158,6 @@ class FollowTest : public ::testing::Test {
     // The list belongs to another process: the text travels through a buffer there.
     return ListViewText(GetDlgItem(albums_, kAlbumsList), row, 0);
   }
-  static std::string ListViewText(HWND list, int row, int column);
 
   testing_support::TempDir dir_;
   std::string misery_, yesterday_, lucifer_;
@@ -177,26 +167,6 @@ class FollowTest : public ::testing::Test {
   HWND albums_ = nullptr;
   HWND id3_ = nullptr;
 };
-
-std::string FollowTest::ListViewText(HWND list, int row, int column) {
-  DWORD processId = 0;
-  GetWindowThreadProcessId(list, &processId);
-  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
-  if (!process) return {};
-  constexpr SIZE_T kText = 256;
-  auto* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(LVITEMA) + kText, MEM_COMMIT, PAGE_READWRITE));
-  LVITEMA item{};
-  item.iSubItem = column;
-  item.pszText = remote + sizeof(LVITEMA);
-  item.cchTextMax = kText;
-  WriteProcessMemory(process, remote, &item, sizeof item, nullptr);
-  SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote));
-  char text[kText] = "";
-  ReadProcessMemory(process, remote + sizeof(LVITEMA), text, kText - 1, nullptr);
-  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-  CloseHandle(process);
-  return text;
-}
 
 TEST_F(FollowTest, FollowsThePlayingTrackChoosesItsAlbumAndRepairsItsTags) {
   ASSERT_NO_FATAL_FAILURE(StartPlayer());

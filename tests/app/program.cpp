@@ -1,5 +1,6 @@
 #include "tests/app/program.h"
 
+#include <commctrl.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
@@ -119,6 +120,65 @@ std::vector<HWND> ChildrenOfClass(HWND window, const char* className) {
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+HWND PageNamed(HWND sheet, const std::string& caption) {
+  for (const HWND page : ChildrenOfClass(sheet, "#32770")) {
+    char text[256] = "";
+    GetWindowTextA(page, text, sizeof text);
+    if (caption == text) return page;
+  }
+  return nullptr;
+}
+
+std::string ItemText(HWND dialog, int id) {
+  char text[1024] = "";
+  GetDlgItemTextA(dialog, id, text, sizeof text);
+  return text;
+}
+
+namespace {
+
+// Sends a list view message that takes an item (LVITEMA) through a copy of it in the list's
+// process, with room for a text after it; the text there afterwards.
+std::string SendListViewItem(HWND list, UINT message, WPARAM row, LVITEMA item) {
+  DWORD processId = 0;
+  GetWindowThreadProcessId(list, &processId);
+  HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+  if (!process) return {};
+  constexpr SIZE_T kText = 256;
+  auto* remote = static_cast<char*>(VirtualAllocEx(process, nullptr, sizeof(LVITEMA) + kText, MEM_COMMIT, PAGE_READWRITE));
+  item.pszText = remote + sizeof(LVITEMA);
+  item.cchTextMax = kText;
+  WriteProcessMemory(process, remote, &item, sizeof item, nullptr);
+  SendMessageA(list, message, row, reinterpret_cast<LPARAM>(remote));
+  char text[kText] = "";
+  ReadProcessMemory(process, remote + sizeof(LVITEMA), text, kText - 1, nullptr);
+  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return text;
+}
+
+}  // namespace
+
+std::string ListViewText(HWND list, int row, int column) {
+  LVITEMA item{};
+  item.iSubItem = column;
+  return SendListViewItem(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), item);
+}
+
+void SelectListViewRow(HWND list, int row) {
+  LVITEMA item{};
+  item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendListViewItem(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), item);
+}
+
+bool Eventually(const std::function<bool()>& condition) {
+  for (int i = 0; i < 2000; ++i) {
+    if (condition()) return true;
+    Sleep(10);
+  }
+  return condition();
 }
 
 std::vector<std::string> StaticTexts(HWND window) {

@@ -3,6 +3,7 @@
 // its windows, and never left behind.
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,16 @@ std::vector<HWND> WindowsOf(DWORD processId);
 std::vector<DWORD> ProcessesNamed(const char* exeName);
 // A window's descendants of that window class.
 std::vector<HWND> ChildrenOfClass(HWND window, const char* className);
+// The page of a property sheet (the main window) with that caption, or null.
+HWND PageNamed(HWND sheet, const std::string& caption);
+// The text of a dialog's control; edit controls of another process give theirs only this way.
+std::string ItemText(HWND dialog, int id);
+// The text of a list view's cell, also when the list belongs to another process.
+std::string ListViewText(HWND list, int row, int column);
+// Selects a list view's row, also in another process (its owner is not told).
+void SelectListViewRow(HWND list, int row);
+// Waits up to 20 s for the condition.
+bool Eventually(const std::function<bool()>& condition);
 // The texts of a window's static controls, and whether one of them shows an icon.
 std::vector<std::string> StaticTexts(HWND window);
 bool ShowsIcon(HWND window);

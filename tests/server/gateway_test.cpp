@@ -175,6 +175,9 @@ TEST_F(GatewayTest, AnswersPagesAndPicturesTheProgramReads) {
 
 TEST_F(GatewayTest, ABurstOfArtistsNeverAsksAHostTwiceWithinASecond) {
   config_.answerWaitMs = 500;
+  // The burst stands for 20 programs but comes from one address, which the cap per address
+  // would hold to 16 connections at once: the pace is under test here, not the cap.
+  config_.connectionsPerAddress = 20;
   StartGateway();
   std::vector<std::string> artists = {"pink%20floyd", "tim%20green"};
   // Names whose artist keys differ: "band a", "band b", ...
@@ -383,6 +386,9 @@ TEST(GatewayConfig, ThePublicServicesAreNeverAskedFasterThanOnceASecond) {
       {{"--musicbrainz-base", "ftp://musicbrainz.org"}, false},
       {{"--contact", ""}, false},
       {{"--contact", "me (at) example.org"}, false},
+      {{"--request-deadline", "0"}, false},
+      {{"--connections-per-address", "0"}, false},
+      {{"--request-deadline", "8", "--connections-per-address", "4"}, true},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv = {"corvantis-gateway"};
