@@ -13,6 +13,43 @@ namespace {
 
 constexpr char kAppId[] = "{E0994E4C-B495-40C0-A8E3-ADBC585E62F0}";
 
+// The type library in the user's classes, written as the system writes it for the machine:
+// the library's file for this platform, and the interface marshalled through the library by
+// the universal marshaller. The system's per-user call is no help: under Wine it writes the
+// interface into the machine's classes as well.
+constexpr char kUserTypeLibraryScript[] = R"(
+HKCR
+{
+	NoRemove TypeLib
+	{
+		ForceRemove '%LIBID%'
+		{
+			'1.0' = s 'corvantis 1.0 Type Library'
+			{
+				'0'
+				{
+					'%PLATFORM%' = s '%MODULEPATH%'
+				}
+				FLAGS = s '0'
+				HELPDIR = s '%MODULEFOLDER%'
+			}
+		}
+	}
+	NoRemove Interface
+	{
+		ForceRemove '%IID%' = s 'IanAtl'
+		{
+			ProxyStubClsid = s '{00020424-0000-0000-C000-000000000046}'
+			ProxyStubClsid32 = s '{00020424-0000-0000-C000-000000000046}'
+			TypeLib = s '%LIBID%'
+			{
+				val Version = s '1.0'
+			}
+		}
+	}
+}
+)";
+
 // Objects alive plus server locks; the thread to end when it drops to 0 (if any).
 std::atomic<long> users{0};
 std::atomic<DWORD> quitThread{0};
@@ -116,19 +153,26 @@ void ComServer::RevokeClassObjects() {
 
 void ComServer::EndWhenUnused(DWORD threadId) { quitThread = threadId; }
 
-bool ComServer::UpdateRegistration(bool install) {
+bool ComServer::UpdateRegistration(bool install, RegistrationScope scope) {
   const std::string module = wnd::ModulePath();
   const Registrar registrar({{"MODULE", ServerCommand(module)},
+                             {"MODULEPATH", module},
+                             {"MODULEFOLDER", module.substr(0, module.find_last_of('\\'))},
+                             {"PLATFORM", sizeof(void*) == 8 ? "win64" : "win32"},
                              {"APPID", kAppId},
                              {"CLSID", GuidText(CLSID_anAtl)},
-                             {"LIBID", GuidText(LIBID_corvantisLib)}});
+                             {"IID", GuidText(IID_IanAtl)},
+                             {"LIBID", GuidText(LIBID_corvantisLib)}},
+                            scope);
+  const bool user = scope == RegistrationScope::kUser;
   if (install) {
     return registrar.RunResource(IDR_APPID_SCRIPT, true) && registrar.RunResource(IDR_CLASS_SCRIPT, true) &&
-           RegisterTypeLibrary(module);
+           (user ? registrar.Run(kUserTypeLibraryScript, true) : RegisterTypeLibrary(module));
   }
   const bool appId = registrar.RunResource(IDR_APPID_SCRIPT, false);
   const bool server = registrar.RunResource(IDR_CLASS_SCRIPT, false);
-  return UnregisterTypeLibrary(module) && appId && server;
+  const bool library = user ? registrar.Run(kUserTypeLibraryScript, false) : UnregisterTypeLibrary(module);
+  return library && appId && server;
 }
 
 std::string ServerCommand(const std::string& modulePath) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/command_line.h"
 #include "player/wmp_remote_host_win.h"
 
 class ComServer {
@@ -21,8 +22,9 @@ class ComServer {
   // object and the last server lock are released.
   static void EndWhenUnused(DWORD threadId);
 
-  // Writes (install) or removes the AppID, the class with its ProgIDs and the type library.
-  static bool UpdateRegistration(bool install);
+  // Writes (install) or removes the AppID, the class with its ProgIDs and the type library,
+  // in the machine's classes or the user's (HKEY_CURRENT_USER\Software\Classes).
+  static bool UpdateRegistration(bool install, RegistrationScope scope);
 
  private:
   DWORD cookie_ = 0;

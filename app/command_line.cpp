@@ -4,6 +4,23 @@
 
 namespace {
 
+using Action = CommandLineInfo::Action;
+
+struct RegistrationSwitch {
+  const char* name;
+  Action action;
+  RegistrationScope scope;
+};
+
+constexpr RegistrationSwitch kRegistrationSwitches[] = {
+    {"regserver", Action::kRegister, RegistrationScope::kMachine},
+    {"register", Action::kRegister, RegistrationScope::kMachine},
+    {"regserverperuser", Action::kRegister, RegistrationScope::kUser},
+    {"unregserver", Action::kUnregister, RegistrationScope::kMachine},
+    {"unregister", Action::kUnregister, RegistrationScope::kMachine},
+    {"unregserverperuser", Action::kUnregister, RegistrationScope::kUser},
+};
+
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -16,11 +33,12 @@ CommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) {
     if (argument.size() < 2 || (argument[0] != '/' && argument[0] != '-')) continue;
     const std::string name = Lower(argument.substr(1));
-    if (name == "regserver" || name == "register") {
-      info.action = CommandLineInfo::Action::kRegister;
-    } else if (name == "unregserver" || name == "unregister") {
-      info.action = CommandLineInfo::Action::kUnregister;
-    } else if (name == "embedding") {
+    for (const RegistrationSwitch& known : kRegistrationSwitches) {
+      if (name != known.name) continue;
+      info.action = known.action;
+      info.scope = known.scope;
+    }
+    if (name == "embedding") {
       info.embedding = true;
     } else if (name == "automation") {
       info.automation = true;

@@ -73,7 +73,9 @@ bool CCorvantisApp::InitInstance() {
     return true;
   }
   if (command.action != CommandLineInfo::Action::kRun) {
-    if (!ComServer::UpdateRegistration(command.action == CommandLineInfo::Action::kRegister)) SetExitCode(1);
+    if (!ComServer::UpdateRegistration(command.action == CommandLineInfo::Action::kRegister, command.scope)) {
+      SetExitCode(1);
+    }
     return false;
   }
 

@@ -69,9 +69,24 @@ wchar_t* Chars(std::u16string& wide) { return reinterpret_cast<wchar_t*>(wide.da
 
 }  // namespace
 
-Registrar::Registrar(std::map<std::string, std::string> replacements)
+ClassesKey::ClassesKey(RegistrationScope scope) {
+  if (scope == RegistrationScope::kMachine) {
+    key_ = HKEY_CLASSES_ROOT;
+    return;
+  }
+  owned_ = RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Classes", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+                           nullptr) == ERROR_SUCCESS;
+  if (!owned_) key_ = nullptr;
+}
+
+ClassesKey::~ClassesKey() {
+  if (owned_) RegCloseKey(key_);
+}
+
+Registrar::Registrar(std::map<std::string, std::string> replacements, RegistrationScope scope)
     : replacements_(std::move(replacements)),
-      roots_{{"HKCR", HKEY_CLASSES_ROOT}, {"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT}} {}
+      classes_(scope),
+      roots_{{"HKCR", classes_.get()}, {"HKEY_CLASSES_ROOT", classes_.get()}} {}
 
 bool Registrar::Run(std::string_view script, bool install) const {
   const auto roots = ParseRegistryScript(script, replacements_);
@@ -79,7 +94,7 @@ bool Registrar::Run(std::string_view script, bool install) const {
   bool done = true;
   for (const RegistryScriptKey& root : *roots) {
     const auto key = roots_.find(root.name);
-    if (key == roots_.end()) return false;
+    if (key == roots_.end() || !key->second) return false;
     done = (install ? InstallInto(key->second, root) : RemoveFrom(key->second, root)) && done;
   }
   return done;

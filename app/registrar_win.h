@@ -7,11 +7,30 @@
 #include <string>
 #include <string_view>
 
+#include "app/command_line.h"
+
+// The classes key of a registration scope: HKEY_CLASSES_ROOT for the machine,
+// HKEY_CURRENT_USER\Software\Classes for the user (null when it cannot be opened).
+class ClassesKey {
+ public:
+  explicit ClassesKey(RegistrationScope scope);
+  ~ClassesKey();
+  ClassesKey(const ClassesKey&) = delete;
+  ClassesKey& operator=(const ClassesKey&) = delete;
+
+  HKEY get() const { return key_; }
+
+ private:
+  HKEY key_ = nullptr;
+  bool owned_ = false;
+};
+
 class Registrar {
  public:
-  // %NAME% texts for the scripts. The root names map to HKEY_CLASSES_ROOT unless MapRoot
-  // says otherwise.
-  explicit Registrar(std::map<std::string, std::string> replacements);
+  // %NAME% texts for the scripts. The root names HKCR and HKEY_CLASSES_ROOT map to the
+  // scope's classes unless MapRoot says otherwise.
+  explicit Registrar(std::map<std::string, std::string> replacements,
+                     RegistrationScope scope = RegistrationScope::kMachine);
   void MapRoot(const std::string& name, HKEY key) { roots_[name] = key; }
 
   // Registration writes every key and value of the script (a key marked ForceRemove is
@@ -24,10 +43,11 @@ class Registrar {
 
  private:
   std::map<std::string, std::string> replacements_;
+  ClassesKey classes_;
   std::map<std::string, HKEY> roots_;
 };
 
-// The type library embedded in the module (resource TYPELIB 1).
+// The type library embedded in the module (resource TYPELIB 1), for the whole machine.
 bool RegisterTypeLibrary(const std::string& modulePath);
 // Success also when it was not registered.
 bool UnregisterTypeLibrary(const std::string& modulePath);

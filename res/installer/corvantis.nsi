@@ -34,8 +34,9 @@ Section "Corvantis"
   File "${BUILD_DIR}\readme.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
-  ; The program registers its COM class itself.
-  ExecWait '"$INSTDIR\corvantis.exe" /RegServer' $0
+  ; The program registers its COM class itself, in the user's classes
+  ; (HKEY_CURRENT_USER\Software\Classes): this install needs no administrator rights.
+  ExecWait '"$INSTDIR\corvantis.exe" /RegServerPerUser' $0
   StrCmp $0 "0" +2
     DetailPrint "Registering the COM class failed ($0)"
 
@@ -56,7 +57,7 @@ SectionEnd
 
 Section "Uninstall"
   SetShellVarContext current
-  ExecWait '"$INSTDIR\corvantis.exe" /UnregServer'
+  ExecWait '"$INSTDIR\corvantis.exe" /UnregServerPerUser'
   Delete "$INSTDIR\corvantis.exe"
   Delete "$INSTDIR\corvantis.chm"
   Delete "$INSTDIR\readme.txt"

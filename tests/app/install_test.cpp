@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 
 #include "tests/app/program.h"
 #include "tests/app/search_server.h"
@@ -19,6 +22,7 @@ namespace fs = std::filesystem;
 
 constexpr char kReady[] = "Corvantis - Ready";
 constexpr char kProgId[] = "corvantis.anAtl";
+constexpr char kUserClasses[] = "Software\\Classes\\";
 
 std::string Text(HWND window) {
   char text[256] = "";
@@ -41,11 +45,45 @@ std::string RegistryText(HKEY root, const std::string& key, const char* value) {
   return data;
 }
 
-// The class's server as the registry gives it, empty when the class is not registered.
+// The class's server as the user's classes give it, empty when the class is not registered there.
 std::string RegisteredServer() {
-  const std::string clsid = RegistryText(HKEY_CLASSES_ROOT, std::string(kProgId) + "\\CLSID", nullptr);
+  const std::string clsid = RegistryText(HKEY_CURRENT_USER, kUserClasses + std::string(kProgId) + "\\CLSID", nullptr);
   if (clsid.empty()) return {};
-  return RegistryText(HKEY_CLASSES_ROOT, "CLSID\\" + clsid + "\\LocalServer32", nullptr);
+  return RegistryText(HKEY_CURRENT_USER, kUserClasses + ("CLSID\\" + clsid + "\\LocalServer32"), nullptr);
+}
+
+bool UserClassExists(const std::string& key) {
+  HKEY opened;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, (kUserClasses + key).c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+  RegCloseKey(opened);
+  return true;
+}
+
+// Every key and value name below `key`, as paths ("key\\subkey" and "key\\subkey|value").
+void CollectNames(HKEY key, const std::string& path, std::set<std::string>& names) {
+  std::string name(16384, '\0');  // the longest value name
+  for (DWORD i = 0;; ++i) {
+    DWORD size = static_cast<DWORD>(name.size());
+    if (RegEnumValueA(key, i, name.data(), &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    names.insert(path + "|" + name.substr(0, size));
+  }
+  for (DWORD i = 0;; ++i) {
+    DWORD size = static_cast<DWORD>(name.size());
+    if (RegEnumKeyExA(key, i, name.data(), &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    const std::string subkey = path + "\\" + name.substr(0, size);
+    names.insert(subkey);
+    HKEY opened;
+    if (RegOpenKeyExA(key, name.substr(0, size).c_str(), 0, KEY_READ, &opened) == ERROR_SUCCESS) {
+      CollectNames(opened, subkey, names);
+      RegCloseKey(opened);
+    }
+  }
+}
+
+std::set<std::string> MachineRegistryNames() {
+  std::set<std::string> names;
+  CollectNames(HKEY_LOCAL_MACHINE, "HKLM", names);
+  return names;
 }
 
 DWORD RunAndWait(const std::string& command, const std::string& folder) {
@@ -120,12 +158,21 @@ class InstallTest : public ::testing::Test {
 };
 
 TEST_F(InstallTest, SilentInstallWorksFromTheShortcutAndSilentUninstallKeepsOnlyTheUsersData) {
+  const std::set<std::string> machineBefore = MachineRegistryNames();
   ASSERT_EQ(RunAndWait("\"" + std::string(CORVANTIS_INSTALLER) + "\" /S", ""), 0u);
+  // The install is the user's alone: the class is in the user's classes, and the machine's
+  // registry, which an account without administrator rights cannot write, gained nothing.
+  const std::set<std::string> machineAfter = MachineRegistryNames();
+  std::vector<std::string> added;
+  std::set_difference(machineAfter.begin(), machineAfter.end(), machineBefore.begin(), machineBefore.end(),
+                      std::back_inserter(added));
+  for (const std::string& name : added) ADD_FAILURE() << "new in the machine's registry: " << name;
   for (const char* name : {"corvantis.exe", "corvantis.chm", "readme.txt", "uninstall.exe"}) {
     EXPECT_TRUE(fs::exists(dir_ / name)) << name;
   }
   const fs::path exe = dir_ / "corvantis.exe";
-  EXPECT_TRUE(fs::equivalent(RegisteredServer(), exe)) << RegisteredServer();
+  const std::string server = RegisteredServer();
+  EXPECT_TRUE(!server.empty() && fs::equivalent(server, exe)) << server;
 
   const Shortcut shortcut = ReadShortcut(link_);
   ASSERT_FALSE(shortcut.target.empty()) << link_;
@@ -175,6 +222,11 @@ TEST_F(InstallTest, SilentInstallWorksFromTheShortcutAndSilentUninstallKeepsOnly
   }
   EXPECT_FALSE(fs::exists(link_));
   EXPECT_EQ(RegisteredServer(), "");
+  for (const char* key : {"corvantis.anAtl", "corvantis.anAtl.1", "CLSID\\{ABDA6F88-F03A-42E1-8802-40D63425CE53}",
+                          "AppID\\{E0994E4C-B495-40C0-A8E3-ADBC585E62F0}", "AppID\\corvantis.EXE",
+                          "TypeLib\\{35C60602-36B5-435F-B8D1-903914183E1D}"}) {
+    EXPECT_FALSE(UserClassExists(key)) << key;
+  }
   EXPECT_TRUE(fs::exists(dir_ / "cache" / "b" / "beatles_1.cv")) << "a silent uninstall keeps the cache";
   EXPECT_TRUE(fs::exists(dir_ / "cvpf.dat")) << "and the preferences";
 }

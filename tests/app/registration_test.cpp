@@ -17,23 +17,36 @@ constexpr char kAppId[] = "{E0994E4C-B495-40C0-A8E3-ADBC585E62F0}";
 constexpr char kClsid[] = "{ABDA6F88-F03A-42E1-8802-40D63425CE53}";
 constexpr char kLibid[] = "{35C60602-36B5-435F-B8D1-903914183E1D}";
 
+constexpr char kIid[] = "{6B859C37-6606-4493-8F96-1A6DAA5442F5}";
+constexpr char kUniversalMarshaller[] = "{00020424-0000-0000-C000-000000000046}";
+
 std::string Key(const std::string& a, const std::string& b = "") { return b.empty() ? a : a + "\\" + b; }
 
-bool KeyExists(const std::string& key) {
-  HKEY opened;
-  if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
-  RegCloseKey(opened);
-  return true;
-}
+// A classes key: HKEY_CLASSES_ROOT, or the machine's or the user's classes named by their path.
+struct Classes {
+  HKEY root;
+  std::string path;
 
-std::optional<std::string> ReadText(const std::string& key, const char* value) {
-  char data[1024];
-  DWORD size = sizeof data;
-  if (RegGetValueA(HKEY_CLASSES_ROOT, key.c_str(), value, RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS) {
-    return std::nullopt;
+  std::string Full(const std::string& key) const { return path.empty() ? key : Key(path, key); }
+  bool Exists(const std::string& key) const {
+    HKEY opened;
+    if (RegOpenKeyExA(root, Full(key).c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+    RegCloseKey(opened);
+    return true;
   }
-  return std::string(data);
-}
+  std::optional<std::string> Text(const std::string& key, const char* value) const {
+    char data[1024];
+    DWORD size = sizeof data;
+    if (RegGetValueA(root, Full(key).c_str(), value, RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS) {
+      return std::nullopt;
+    }
+    return std::string(data);
+  }
+};
+
+const Classes kClassesRoot{HKEY_CLASSES_ROOT, ""};
+const Classes kMachineClasses{HKEY_LOCAL_MACHINE, "Software\\Classes"};
+const Classes kUserClasses{HKEY_CURRENT_USER, "Software\\Classes"};
 
 // Runs the program with a registration switch; its exit code.
 std::optional<DWORD> RunWith(const std::string& switches) {
@@ -44,43 +57,67 @@ std::optional<DWORD> RunWith(const std::string& switches) {
 
 const std::string kClassKey = Key("CLSID", kClsid);
 
-TEST(Registration, RegServerWritesTheClassAndUnregServerRemovesItLeavingTheParents) {
-  ASSERT_EQ(RunWith("/RegServer"), 0u);
-  struct Entry {
-    std::string key;
-    const char* value;
-    std::string data;
-  };
-  const Entry entries[] = {
-      {Key("AppID", kAppId), nullptr, "corvantis"},
-      {Key("AppID", "corvantis.EXE"), "AppID", kAppId},
-      {"corvantis.anAtl.1", nullptr, "anAtl Class"},
-      {Key("corvantis.anAtl.1", "CLSID"), nullptr, kClsid},
-      {"corvantis.anAtl", nullptr, "anAtl Class"},
-      {Key("corvantis.anAtl", "CLSID"), nullptr, kClsid},
-      {Key("corvantis.anAtl", "CurVer"), nullptr, "corvantis.anAtl.1"},
-      {kClassKey, nullptr, "anAtl Class"},
-      {kClassKey, "AppID", kAppId},
-      {Key(kClassKey, "ProgID"), nullptr, "corvantis.anAtl.1"},
-      {Key(kClassKey, "VersionIndependentProgID"), nullptr, "corvantis.anAtl"},
-      {Key(kClassKey, "TypeLib"), nullptr, kLibid},
-      {Key(Key("TypeLib", kLibid), "1.0"), nullptr, "corvantis 1.0 Type Library"},
-  };
-  for (const Entry& e : entries) {
-    EXPECT_EQ(ReadText(e.key, e.value), e.data) << e.key << " " << (e.value ? e.value : "(default)");
-  }
-  EXPECT_TRUE(KeyExists(Key(kClassKey, "Programmable")));
-  const auto server = ReadText(Key(kClassKey, "LocalServer32"), nullptr);
-  ASSERT_TRUE(server);
-  EXPECT_EQ(_stricmp(server->c_str(), ProgramPath().c_str()), 0) << *server;
+// Every key the registration owns; each goes on unregistration.
+const std::string kOwnedKeys[] = {Key("AppID", kAppId),  Key("AppID", "corvantis.EXE"), "corvantis.anAtl.1",
+                                  "corvantis.anAtl",     kClassKey,                     Key("TypeLib", kLibid),
+                                  Key("Interface", kIid)};
 
-  ASSERT_EQ(RunWith("-UnregServer"), 0u);
-  for (const std::string& gone : {Key("AppID", kAppId), Key("AppID", "corvantis.EXE"), std::string("corvantis.anAtl.1"),
-                                  std::string("corvantis.anAtl"), kClassKey, Key("TypeLib", kLibid)}) {
-    EXPECT_FALSE(KeyExists(gone)) << gone;
+TEST(Registration, EachScopeWritesTheClassIntoItsOwnClassesAndRemovesItLeavingTheParents) {
+  struct Scope {
+    const char* registration;
+    const char* unregistration;
+    Classes written;  // where the keys go
+    Classes spared;   // where none of them may appear
+  };
+  // The machine's registration writes through HKEY_CLASSES_ROOT; the per-user one only into
+  // the user's classes, which an account without administrator rights may write.
+  const Scope scopes[] = {
+      {"/RegServer", "-UnregServer", kClassesRoot, kUserClasses},
+      {"/RegServerPerUser", "-UnregServerPerUser", kUserClasses, kMachineClasses},
+  };
+  for (const Scope& scope : scopes) {
+    SCOPED_TRACE(scope.registration);
+    const Classes& classes = scope.written;
+    ASSERT_EQ(RunWith(scope.registration), 0u);
+    struct Entry {
+      std::string key;
+      const char* value;
+      std::string data;
+    };
+    const Entry entries[] = {
+        {Key("AppID", kAppId), nullptr, "corvantis"},
+        {Key("AppID", "corvantis.EXE"), "AppID", kAppId},
+        {"corvantis.anAtl.1", nullptr, "anAtl Class"},
+        {Key("corvantis.anAtl.1", "CLSID"), nullptr, kClsid},
+        {"corvantis.anAtl", nullptr, "anAtl Class"},
+        {Key("corvantis.anAtl", "CLSID"), nullptr, kClsid},
+        {Key("corvantis.anAtl", "CurVer"), nullptr, "corvantis.anAtl.1"},
+        {kClassKey, nullptr, "anAtl Class"},
+        {kClassKey, "AppID", kAppId},
+        {Key(kClassKey, "ProgID"), nullptr, "corvantis.anAtl.1"},
+        {Key(kClassKey, "VersionIndependentProgID"), nullptr, "corvantis.anAtl"},
+        {Key(kClassKey, "TypeLib"), nullptr, kLibid},
+        {Key(Key("TypeLib", kLibid), "1.0"), nullptr, "corvantis 1.0 Type Library"},
+        {Key(Key("Interface", kIid), "TypeLib"), nullptr, kLibid},
+        {Key(Key("Interface", kIid), "ProxyStubClsid32"), nullptr, kUniversalMarshaller},
+    };
+    for (const Entry& e : entries) {
+      EXPECT_EQ(classes.Text(e.key, e.value), e.data) << e.key << " " << (e.value ? e.value : "(default)");
+    }
+    EXPECT_TRUE(classes.Exists(Key(kClassKey, "Programmable")));
+    const auto server = classes.Text(Key(kClassKey, "LocalServer32"), nullptr);
+    ASSERT_TRUE(server);
+    EXPECT_EQ(_stricmp(server->c_str(), ProgramPath().c_str()), 0) << *server;
+    const auto library = classes.Text(Key("TypeLib", kLibid) + "\\1.0\\0\\win64", nullptr);
+    ASSERT_TRUE(library);
+    EXPECT_EQ(_stricmp(library->c_str(), ProgramPath().c_str()), 0) << *library;
+    for (const std::string& key : kOwnedKeys) EXPECT_FALSE(scope.spared.Exists(key)) << key;
+
+    ASSERT_EQ(RunWith(scope.unregistration), 0u);
+    for (const std::string& gone : kOwnedKeys) EXPECT_FALSE(classes.Exists(gone)) << gone;
+    EXPECT_TRUE(classes.Exists("AppID"));
+    EXPECT_TRUE(classes.Exists("CLSID"));
   }
-  EXPECT_TRUE(KeyExists("AppID"));
-  EXPECT_TRUE(KeyExists("CLSID"));
 }
 
 TEST(Registration, AClientReachesTheServerStartedWithEmbedding) {

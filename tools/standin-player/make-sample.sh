@@ -36,6 +36,7 @@ mp3() {
   } > "$dir/$name"
 }
 
+mp3 "Pink Floyd - Time.mp3" "Time" "Pink Floyd" "The Dark Side of the Moon" 1973 4
 mp3 "Santana - Smooth.mp3" "Smooth" "Santana" "Supernatural" 1999 5
 mp3 "The Beatles - Please Please Me.mp3" "Please Please Me" "The Beatles" "Please Please Me" 1963 7
 mp3 "Pink Floyd - Lucifer Sam.mp3" "Lucifer Sam" "Pink Floyd" "The Piper at the Gates of Dawn" 1967 2
