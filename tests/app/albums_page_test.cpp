@@ -204,15 +204,7 @@ TEST_F(AlbumsPageTest, TheCoverBoxShowsThePlaceholderThenTheAlbumsCover) {
   const HWND box = GetDlgItem(albums_, IDC_ALBUMS_PICTURE);
   Settle();
   // Nothing found yet: the program's placeholder picture.
-  const HBITMAP placeholder = static_cast<HBITMAP>(
-      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_NO_COVER), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  ASSERT_NE(placeholder, nullptr);
-  const HDC memory = CreateCompatibleDC(nullptr);
-  const HGDIOBJ previous = SelectObject(memory, placeholder);
-  ExpectBoxShows(box, 140, 130, [&](int x, int y) { return GetPixel(memory, x, y); }, "placeholder");
-  SelectObject(memory, previous);
-  DeleteDC(memory);
-  DeleteObject(placeholder);
+  ExpectBoxShowsPlaceholder(box);
 
   Search("The Beatles");
   // The first album in the list with a cover of its own (one album has only the catalogue's

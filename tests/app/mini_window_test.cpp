@@ -312,16 +312,7 @@ TEST_F(MiniWindowTest, ASearchThatFindsNothingShowsArtistNotFoundOverThePlacehol
   EXPECT_TRUE(IsWindowVisible(Label()));
   EXPECT_EQ(Text(Label()), "Artist not found");
   EXPECT_TRUE(LabelTextReadable()) << "white letters on the black label";
-  const HBITMAP placeholder = static_cast<HBITMAP>(
-      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_NO_COVER), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  ASSERT_NE(placeholder, nullptr);
-  const HDC memory = CreateCompatibleDC(nullptr);
-  const HGDIOBJ previous = SelectObject(memory, placeholder);
-  ExpectBoxShows(GetDlgItem(mini_, IDC_MINI_PICTURE), 140, 130, [&](int x, int y) { return GetPixel(memory, x, y); },
-                 "placeholder");
-  SelectObject(memory, previous);
-  DeleteDC(memory);
-  DeleteObject(placeholder);
+  ExpectBoxShowsPlaceholder(GetDlgItem(mini_, IDC_MINI_PICTURE));
 }
 
 TEST_F(MiniWindowTest, TheLabelShowsTheDownloadProgressUntilTheNextPaint) {
