@@ -30,11 +30,13 @@ class SearchPageTest : public ::testing::Test {
     SetDlgItemTextA(albums_, IDC_ALBUMS_SEARCH_BOX, artist.c_str());
     SendMessageA(albums_, WM_COMMAND, MAKEWPARAM(IDC_ALBUMS_SEARCH, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(albums_, IDC_ALBUMS_SEARCH)));
-    ASSERT_TRUE(PumpUntil([&] {
-      char text[32] = "";
-      GetDlgItemTextA(albums_, IDC_ALBUMS_SEARCH, text, sizeof text);
-      return std::string(text) == "&Search" && app_.sheet().GetText() == "Corvantis - Ready";
-    }, 15000)) << artist;
+    ASSERT_TRUE(PumpUntil([&] { return SearchEnded(); }, 15000)) << artist;
+  }
+  // The Search button is back and the caption says so.
+  bool SearchEnded() const {
+    char text[32] = "";
+    GetDlgItemTextA(albums_, IDC_ALBUMS_SEARCH, text, sizeof text);
+    return std::string(text) == "&Search" && app_.sheet().GetText() == "Corvantis - Ready";
   }
 
   testing_support::TempDir folder_;
