@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr int kAlbumsPage = 0;
+constexpr int kCoverPage = 1;
 constexpr int kAboutPage = 5;
 constexpr char kReady[] = "Corvantis - Ready";
 
@@ -60,6 +62,21 @@ POINT Centre(HWND window) {
   return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
+// A point of the window's own, where none of its controls lies; (-1, -1) when there is none.
+POINT GroundOf(HWND window) {
+  RECT area;
+  GetClientRect(window, &area);
+  for (int y = 4; y < area.bottom; y += 8) {
+    for (int x = 4; x < area.right; x += 8) {
+      POINT at{x, y};
+      if (ChildWindowFromPointEx(window, at, CWP_ALL) != window) continue;
+      ClientToScreen(window, &at);
+      if (WindowFromPoint(at) == window) return at;
+    }
+  }
+  return {-1, -1};
+}
+
 // Input as the user gives it: through the system's input queue, to whatever window is there.
 void SendMouse(DWORD flags, POINT at = {}) {
   INPUT input{};
@@ -73,6 +90,14 @@ void SendMouse(DWORD flags, POINT at = {}) {
   Sleep(30);
 }
 void MoveMouse(POINT at) { SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at); }
+// A click once the system has the mouse at that point: under Wine the first move of a run was
+// seen not to take, and the click went elsewhere.
+void ClickAt(POINT at) {
+  POINT now{};
+  for (int i = 0; i < 20 && (!GetCursorPos(&now) || now.x != at.x || now.y != at.y); ++i) MoveMouse(at);
+  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  SendMouse(MOUSEEVENTF_LEFTUP);
+}
 
 CPreferences SavedPreferences() { return CPreferences(kPreferenceFileName); }
 
@@ -271,6 +296,39 @@ TEST_F(MiniWindowTest, DraggedPartlyOffTheRightEdgeItSnapsBackAndKeepsItsPlaceAn
   RECT kept;
   GetWindowRect(mini_, &kept);
   EXPECT_TRUE(EqualRect(&kept, &after)) << "hidden where it was";
+}
+
+// The Albums page and the Cover page switch to the mini window on a double-click. The Cover
+// page's picture lets the mouse through to the page.
+TEST_F(MiniWindowTest, ADoubleClickOnTheAlbumsOrTheCoverPageShowsTheMiniWindow) {
+  struct Case {
+    const char* where;
+    int page;
+    int control;  // 0: the page's own ground
+  };
+  const Case cases[] = {{"the Albums page", kAlbumsPage, 0},
+                        {"the Cover page", kCoverPage, 0},
+                        {"the cover on the Cover page", kCoverPage, IDC_COVER_PICTURE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    ASSERT_TRUE(app_.sheet().SetActivePage(c.page));
+    Settle(app_);
+    const auto page = reinterpret_cast<HWND>(app_.sheet().SendMessage(PSM_INDEXTOHWND, static_cast<WPARAM>(c.page)));
+    const POINT at = c.control ? Centre(GetDlgItem(page, c.control)) : GroundOf(page);
+    ASSERT_NE(at.x, -1);
+    GiveInput([&] { ClickAt(at); });
+    EXPECT_TRUE(MainShown()) << "a single click";
+    // Long enough that the next click starts a double-click of its own.
+    Sleep(GetDoubleClickTime() + 100);
+    GiveInput([&] {
+      ClickAt(at);
+      ClickAt(at);
+    });
+    EXPECT_TRUE(RunUntil(app_, [&] { return MiniShown(); }));
+    EXPECT_EQ(SavedPreferences().m_bMiniMode, 1);
+    app_.sheet().SendMessage(WM_COMMAND, MAKEWPARAM(ID_SHOW_MAIN, 0), 0);
+    ASSERT_TRUE(RunUntil(app_, [&] { return MainShown(); }));
+  }
 }
 
 TEST_F(MiniWindowTest, StopFromItsMenuWhileTheAboutPageIsShownStopsTheSearch) {
