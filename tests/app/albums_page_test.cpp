@@ -77,24 +77,9 @@ class AlbumsPageTest : public SearchPageTest {
     click.iSubItem = column;
     SendMessageA(albums_, WM_NOTIFY, IDC_ALBUMS_LIST, reinterpret_cast<LPARAM>(&click));
   }
-  // Makes the listed album with that ASIN the current one, as a click on its row does; null
-  // when none is listed.
+  // Makes the listed album with that ASIN the current one; null when none is listed.
   CAlbum* Choose(const std::string& asin) const {
-    const int rows = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0));
-    for (int row = 0; row < rows; ++row) {
-      LVITEMA item{};
-      item.mask = LVIF_PARAM;
-      item.iItem = row;
-      SendMessageA(list_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-      auto* album = reinterpret_cast<CAlbum*>(item.lParam);
-      if (!album || album->GetAsin() != asin) continue;
-      NMITEMACTIVATE activate{};
-      activate.hdr = {list_, IDC_ALBUMS_LIST, static_cast<UINT>(LVN_ITEMACTIVATE)};
-      activate.iItem = row;
-      SendMessageA(albums_, WM_NOTIFY, IDC_ALBUMS_LIST, reinterpret_cast<LPARAM>(&activate));
-      return album;
-    }
-    return nullptr;
+    return ChooseAlbum([&](const CAlbum& album) { return album.GetAsin() == asin; });
   }
   std::vector<std::string> Column(int column) const {
     std::vector<std::string> texts;
