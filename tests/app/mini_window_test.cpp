@@ -90,15 +90,6 @@ void SendMouse(DWORD flags, POINT at = {}) {
   Sleep(30);
 }
 void MoveMouse(POINT at) { SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at); }
-// A click once the system has the mouse at that point: under Wine the first move of a run was
-// seen not to take, and the click went elsewhere.
-void ClickAt(POINT at) {
-  POINT now{};
-  for (int i = 0; i < 20 && (!GetCursorPos(&now) || now.x != at.x || now.y != at.y); ++i) MoveMouse(at);
-  SendMouse(MOUSEEVENTF_LEFTDOWN);
-  SendMouse(MOUSEEVENTF_LEFTUP);
-}
-
 CPreferences SavedPreferences() { return CPreferences(kPreferenceFileName); }
 
 // The site searches' names, each its own, so that a menu item shows where its text came from.

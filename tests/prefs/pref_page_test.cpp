@@ -23,21 +23,6 @@ namespace fs = std::filesystem;
 constexpr char kReady[] = "Corvantis - Ready";
 constexpr int kPreferencesPage = 4;
 
-// A click of the left button through the system's input, where the user would click.
-void ClickAt(POINT at) {
-  INPUT input[3]{};
-  for (INPUT& i : input) i.type = INPUT_MOUSE;
-  input[0].mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  input[0].mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  for (INPUT& i : input) {
-    SendInput(1, &i, sizeof i);
-    Sleep(50);
-  }
-}
-
 bool Checked(HWND page, int id) { return SendDlgItemMessageA(page, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 std::string ItemText(HWND page, int id) {
