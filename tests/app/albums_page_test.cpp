@@ -1,5 +1,5 @@
 // The Albums page in the test's own process against the stand-in catalogue server: column
-// sorting, and the cover box on the screen before and after a search.
+// sorting, the cover box on the screen before and after a search, its menus and commands.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -76,6 +76,10 @@ class AlbumsPageTest : public SearchPageTest {
     click.iItem = -1;
     click.iSubItem = column;
     SendMessageA(albums_, WM_NOTIFY, IDC_ALBUMS_LIST, reinterpret_cast<LPARAM>(&click));
+  }
+  // Makes the listed album with that ASIN the current one; null when none is listed.
+  CAlbum* Choose(const std::string& asin) const {
+    return ChooseAlbum([&](const CAlbum& album) { return album.GetAsin() == asin; });
   }
   std::vector<std::string> Column(int column) const {
     std::vector<std::string> texts;
@@ -204,15 +208,7 @@ TEST_F(AlbumsPageTest, TheCoverBoxShowsThePlaceholderThenTheAlbumsCover) {
   const HWND box = GetDlgItem(albums_, IDC_ALBUMS_PICTURE);
   Settle();
   // Nothing found yet: the program's placeholder picture.
-  const HBITMAP placeholder = static_cast<HBITMAP>(
-      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_NO_COVER), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  ASSERT_NE(placeholder, nullptr);
-  const HDC memory = CreateCompatibleDC(nullptr);
-  const HGDIOBJ previous = SelectObject(memory, placeholder);
-  ExpectBoxShows(box, 140, 130, [&](int x, int y) { return GetPixel(memory, x, y); }, "placeholder");
-  SelectObject(memory, previous);
-  DeleteDC(memory);
-  DeleteObject(placeholder);
+  ExpectBoxShowsPlaceholder(box);
 
   Search("The Beatles");
   // The first album in the list with a cover of its own (one album has only the catalogue's
@@ -259,22 +255,8 @@ TEST_F(AlbumsPageTest, WebActionsHandTheirExactAddressesToTheShell) {
   EXPECT_EQ(next(), home);
 
   Search("Guns N' Roses");
-  const int rows = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0));
-  int row = 0;
-  CAlbum* album = nullptr;
-  for (; row < rows; ++row) {
-    LVITEMA item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    SendMessageA(list_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    album = reinterpret_cast<CAlbum*>(item.lParam);
-    if (album->GetAsin() == "B0CV040002") break;
-  }
-  ASSERT_LT(row, rows);
-  NMITEMACTIVATE activate{};
-  activate.hdr = {list_, IDC_ALBUMS_LIST, static_cast<UINT>(LVN_ITEMACTIVATE)};
-  activate.iItem = row;
-  SendMessageA(albums_, WM_NOTIFY, IDC_ALBUMS_LIST, reinterpret_cast<LPARAM>(&activate));
+  const CAlbum* album = Choose("B0CV040002");
+  ASSERT_NE(album, nullptr);
 
   menuCommand(albums_, ID_BUY_NEW);
   EXPECT_EQ(next(), "http://127.0.0.1:1/base/buy_music.php?album=g%20n%27%20r%20lies&asin=B0CV040002&artist=guns%20n%27%20roses");
@@ -305,6 +287,29 @@ TEST_F(AlbumsPageTest, WebActionsHandTheirExactAddressesToTheShell) {
   }
   EXPECT_EQ(browser.Addresses().size(), opened) << "one address per command";
   EXPECT_TRUE(app_.messages.empty());
+}
+
+// "Similar tunes" asks the catalogue for the albums like the one looked at, by its ASIN and for
+// one page, and lists what comes back in place of the artist's albums.
+TEST_F(AlbumsPageTest, SimilarTunesListsTheAlbumsLikeTheCurrentOne) {
+  const auto similarTunes = [&] { SendMessageA(app_.sheet().hwnd(), WM_COMMAND, MAKEWPARAM(ID_SIMILAR, 0), 0); };
+  similarTunes();
+  EXPECT_TRUE(SearchEnded()) << "no album to be like: no search";
+
+  Search("The Beatles");
+  // Rubber Soul, looked at; nothing plays, so the album for tags is another one.
+  ASSERT_NE(Choose("B0CV010004"), nullptr);
+  const size_t artistRequests = ServerRequests("ArtistSearch=").size();
+
+  similarTunes();
+  ASSERT_TRUE(PumpUntil([&] { return SearchEnded(); }, 15000));
+  const std::vector<std::string> asked = ServerRequests("SimilaritySearch=");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("&SimilaritySearch=B0CV010004&page=1"), std::string::npos) << asked[0];
+  EXPECT_EQ(ServerRequests("ArtistSearch=").size(), artistRequests);
+  std::vector<std::string> titles = Column(0);
+  std::sort(titles.begin(), titles.end());
+  EXPECT_EQ(titles, (std::vector<std::string>{"A Hard Day's Night", "Help!", "Please Please Me"}));
 }
 
 TEST_F(AlbumsPageTest, TheSiteSearchesAreNamedAfterTheirSites) {

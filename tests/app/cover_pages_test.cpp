@@ -81,22 +81,9 @@ class CoverPagesTest : public SearchPageTest {
 
   // Makes the listed album of that title the current one, as a click on its row does.
   CAlbum* Choose(const std::string& title) const {
-    const int rows = static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0));
-    for (int row = 0; row < rows; ++row) {
-      LVITEMA item{};
-      item.mask = LVIF_PARAM;
-      item.iItem = row;
-      SendMessageA(list_, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-      auto* album = reinterpret_cast<CAlbum*>(item.lParam);
-      if (!album || album->GetProductName() != title) continue;
-      NMITEMACTIVATE activate{};
-      activate.hdr = {list_, IDC_ALBUMS_LIST, static_cast<UINT>(LVN_ITEMACTIVATE)};
-      activate.iItem = row;
-      SendMessageA(albums_, WM_NOTIFY, IDC_ALBUMS_LIST, reinterpret_cast<LPARAM>(&activate));
-      return album;
-    }
-    ADD_FAILURE() << "no album " << title;
-    return nullptr;
+    CAlbum* album = ChooseAlbum([&](const CAlbum& listed) { return listed.GetProductName() == title; });
+    if (!album) ADD_FAILURE() << "no album " << title;
+    return album;
   }
   static void Click(HWND page, int button) {
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, button)));

@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr int kAlbumsPage = 0;
+constexpr int kCoverPage = 1;
 constexpr int kAboutPage = 5;
 constexpr char kReady[] = "Corvantis - Ready";
 
@@ -60,6 +62,21 @@ POINT Centre(HWND window) {
   return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
+// A point of the window's own, where none of its controls lies; (-1, -1) when there is none.
+POINT GroundOf(HWND window) {
+  RECT area;
+  GetClientRect(window, &area);
+  for (int y = 4; y < area.bottom; y += 8) {
+    for (int x = 4; x < area.right; x += 8) {
+      POINT at{x, y};
+      if (ChildWindowFromPointEx(window, at, CWP_ALL) != window) continue;
+      ClientToScreen(window, &at);
+      if (WindowFromPoint(at) == window) return at;
+    }
+  }
+  return {-1, -1};
+}
+
 // Input as the user gives it: through the system's input queue, to whatever window is there.
 void SendMouse(DWORD flags, POINT at = {}) {
   INPUT input{};
@@ -73,7 +90,6 @@ void SendMouse(DWORD flags, POINT at = {}) {
   Sleep(30);
 }
 void MoveMouse(POINT at) { SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at); }
-
 CPreferences SavedPreferences() { return CPreferences(kPreferenceFileName); }
 
 // The site searches' names, each its own, so that a menu item shows where its text came from.
@@ -273,6 +289,39 @@ TEST_F(MiniWindowTest, DraggedPartlyOffTheRightEdgeItSnapsBackAndKeepsItsPlaceAn
   EXPECT_TRUE(EqualRect(&kept, &after)) << "hidden where it was";
 }
 
+// The Albums page and the Cover page switch to the mini window on a double-click. The Cover
+// page's picture lets the mouse through to the page.
+TEST_F(MiniWindowTest, ADoubleClickOnTheAlbumsOrTheCoverPageShowsTheMiniWindow) {
+  struct Case {
+    const char* where;
+    int page;
+    int control;  // 0: the page's own ground
+  };
+  const Case cases[] = {{"the Albums page", kAlbumsPage, 0},
+                        {"the Cover page", kCoverPage, 0},
+                        {"the cover on the Cover page", kCoverPage, IDC_COVER_PICTURE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    ASSERT_TRUE(app_.sheet().SetActivePage(c.page));
+    Settle(app_);
+    const auto page = reinterpret_cast<HWND>(app_.sheet().SendMessage(PSM_INDEXTOHWND, static_cast<WPARAM>(c.page)));
+    const POINT at = c.control ? Centre(GetDlgItem(page, c.control)) : GroundOf(page);
+    ASSERT_NE(at.x, -1);
+    GiveInput([&] { ClickAt(at); });
+    EXPECT_TRUE(MainShown()) << "a single click";
+    // Long enough that the next click starts a double-click of its own.
+    Sleep(GetDoubleClickTime() + 100);
+    GiveInput([&] {
+      ClickAt(at);
+      ClickAt(at);
+    });
+    EXPECT_TRUE(RunUntil(app_, [&] { return MiniShown(); }));
+    EXPECT_EQ(SavedPreferences().m_bMiniMode, 1);
+    app_.sheet().SendMessage(WM_COMMAND, MAKEWPARAM(ID_SHOW_MAIN, 0), 0);
+    ASSERT_TRUE(RunUntil(app_, [&] { return MainShown(); }));
+  }
+}
+
 TEST_F(MiniWindowTest, StopFromItsMenuWhileTheAboutPageIsShownStopsTheSearch) {
   // Nine pages, each arriving over four seconds: the search still runs when "Stop" comes.
   Control("/_control/fault?mode=slow&count=100&match=kettlecrane");
@@ -312,16 +361,7 @@ TEST_F(MiniWindowTest, ASearchThatFindsNothingShowsArtistNotFoundOverThePlacehol
   EXPECT_TRUE(IsWindowVisible(Label()));
   EXPECT_EQ(Text(Label()), "Artist not found");
   EXPECT_TRUE(LabelTextReadable()) << "white letters on the black label";
-  const HBITMAP placeholder = static_cast<HBITMAP>(
-      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_NO_COVER), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  ASSERT_NE(placeholder, nullptr);
-  const HDC memory = CreateCompatibleDC(nullptr);
-  const HGDIOBJ previous = SelectObject(memory, placeholder);
-  ExpectBoxShows(GetDlgItem(mini_, IDC_MINI_PICTURE), 140, 130, [&](int x, int y) { return GetPixel(memory, x, y); },
-                 "placeholder");
-  SelectObject(memory, previous);
-  DeleteDC(memory);
-  DeleteObject(placeholder);
+  ExpectBoxShowsPlaceholder(GetDlgItem(mini_, IDC_MINI_PICTURE));
 }
 
 TEST_F(MiniWindowTest, TheLabelShowsTheDownloadProgressUntilTheNextPaint) {

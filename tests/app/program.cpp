@@ -206,3 +206,26 @@ void PressKey(WORD key) {
   SendInput(2, input, sizeof input[0]);
   Sleep(30);
 }
+
+// Under Wine the first move of a run was seen not to take: the click then went where the
+// mouse had been.
+void ClickAt(POINT at) {
+  INPUT move{};
+  move.type = INPUT_MOUSE;
+  move.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  move.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  POINT now{};
+  for (int i = 0; i < 20 && (!GetCursorPos(&now) || now.x != at.x || now.y != at.y); ++i) {
+    SendInput(1, &move, sizeof move);
+    Sleep(30);
+  }
+  INPUT press[2]{};
+  press[0].type = press[1].type = INPUT_MOUSE;
+  press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  for (INPUT& i : press) {
+    SendInput(1, &i, sizeof i);
+    Sleep(30);
+  }
+}

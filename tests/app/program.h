@@ -57,3 +57,6 @@ std::vector<std::string> StaticTexts(HWND window);
 bool ShowsIcon(HWND window);
 // A key pressed and let go through the system's input, to whatever window has the focus.
 void PressKey(WORD key);
+// A click of the left button through the system's input, once the mouse is at that point of
+// the screen, on whatever window is there.
+void ClickAt(POINT at);

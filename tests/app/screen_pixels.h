@@ -47,3 +47,6 @@ void ExpectBoxShows(HWND box, int width, int height, PictureAt pictureAt, const 
   ReleaseDC(nullptr, screen);
   EXPECT_GE(compared, 12) << what;
 }
+
+// The program's own placeholder picture, for a box that has no cover to show.
+void ExpectBoxShowsPlaceholder(HWND box);

@@ -9,6 +9,7 @@
 
 #include "res/resource.h"
 #include "tests/app/program.h"
+#include "tests/app/screen_pixels.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -79,6 +80,13 @@ TEST_F(Tour, TheMiniWindow) {
     }
   }
   ASSERT_NE(mini, nullptr);
+  // Nothing searched yet: the placeholder, and the label under it saying so.
+  const HWND label = GetDlgItem(mini, IDC_MINI_NAME);
+  for (int i = 0; i < 100 && Title(label) != "Artist not found"; ++i) Sleep(20);
+  EXPECT_EQ(Title(label), "Artist not found");
+  EXPECT_TRUE(IsWindowVisible(label));
+  UpdateWindow(mini);
+  ExpectBoxShowsPlaceholder(GetDlgItem(mini, IDC_MINI_PICTURE));
   EXPECT_TRUE(SaveScreenshot(mini, ShotPath(7, "mini")));
 }
 

@@ -23,21 +23,6 @@ namespace fs = std::filesystem;
 constexpr char kReady[] = "Corvantis - Ready";
 constexpr int kPreferencesPage = 4;
 
-// A click of the left button through the system's input, where the user would click.
-void ClickAt(POINT at) {
-  INPUT input[3]{};
-  for (INPUT& i : input) i.type = INPUT_MOUSE;
-  input[0].mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  input[0].mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  for (INPUT& i : input) {
-    SendInput(1, &i, sizeof i);
-    Sleep(50);
-  }
-}
-
 bool Checked(HWND page, int id) { return SendDlgItemMessageA(page, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 std::string ItemText(HWND page, int id) {
@@ -185,18 +170,23 @@ TEST_F(PrefPage, DefaultThenSaveWritesTheUserDefaultsAndKeepsTheWindowMemory) {
   EXPECT_EQ(ItemText(page_, IDC_PREF_COPYRIGHT), "?");
 }
 
+// The stored record differs from the defaults in both values, so that neither a file written
+// from the controls nor a file gone reads as the record kept.
 TEST_F(PrefPage, AnUnsavedTickIsGoneAfterSwitchingPages) {
-  Start();
-  ASSERT_TRUE(Checked(page_, IDC_PREF_AUTO_SEARCH));
-  SendDlgItemMessageA(page_, IDC_PREF_AUTO_SEARCH, BM_CLICK, 0, 0);
+  CPreferences record = Unusual();
+  Start(&record);
   ASSERT_FALSE(Checked(page_, IDC_PREF_AUTO_SEARCH));
+  SendDlgItemMessageA(page_, IDC_PREF_AUTO_SEARCH, BM_CLICK, 0, 0);
+  ASSERT_TRUE(Checked(page_, IDC_PREF_AUTO_SEARCH));
   SetDlgItemTextA(page_, IDC_PREF_ENCODER, "typed, not saved");
   ShowPage(0);
   ShowPage(kPreferencesPage);
-  EXPECT_TRUE(Checked(page_, IDC_PREF_AUTO_SEARCH));
-  EXPECT_EQ(ItemText(page_, IDC_PREF_ENCODER), "Corvantis");
-  // Nothing was written: no file yet.
-  EXPECT_FALSE(fs::exists(folder_.path() / "cvpf.dat") && Stored().m_strEncoder == "typed, not saved");
+  EXPECT_FALSE(Checked(page_, IDC_PREF_AUTO_SEARCH));
+  EXPECT_EQ(ItemText(page_, IDC_PREF_ENCODER), "LAME");
+  // Nothing was written: the file still holds the user's record.
+  const CPreferences stored = Stored();
+  EXPECT_EQ(stored.m_bAutoSearch, 0);
+  EXPECT_EQ(stored.m_strEncoder, "LAME");
 }
 
 TEST_F(PrefPage, AStoreNameTypedIntoTheComboBoxStoresMinusOne) {
