@@ -25,12 +25,6 @@ constexpr int kPreferencesPage = 4;
 
 bool Checked(HWND page, int id) { return SendDlgItemMessageA(page, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-std::string ItemText(HWND page, int id) {
-  char text[512] = "";
-  GetDlgItemTextA(page, id, text, sizeof text);
-  return text;
-}
-
 class PrefPage : public ::testing::Test {
  protected:
   // A record unlike the defaults in every user field, and window memory of its own.
