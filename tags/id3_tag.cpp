@@ -286,6 +286,43 @@ void CId3Tag::SetText(TagText which, const std::string& text) {
   }
 }
 
+namespace {
+
+// The picture type of a front cover in a picture frame.
+constexpr uint32 kFrontCover = 3;
+
+bool IsFrontCover(const ID3_Frame& frame) {
+  if (frame.GetID() != ID3FID_PICTURE) return false;
+  const ID3_Field* type = frame.GetField(ID3FN_PICTURETYPE);
+  return type && type->Get() == kFrontCover;
+}
+
+}  // namespace
+
+std::string CId3Tag::GetFrontCover() const {
+  for (ID3_Frame* frame : Frames(*m_pTag)) {
+    const ID3_Field* data = IsFrontCover(*frame) ? frame->GetField(ID3FN_DATA) : nullptr;
+    if (data && data->GetRawBinary()) return std::string(reinterpret_cast<const char*>(data->GetRawBinary()), data->Size());
+  }
+  return std::string();
+}
+
+void CId3Tag::SetFrontCover(const std::string& jpeg) {
+  if (!m_bWritable) return;
+  std::vector<ID3_Frame*> covers;
+  for (ID3_Frame* frame : Frames(*m_pTag)) {
+    if (IsFrontCover(*frame)) covers.push_back(frame);
+  }
+  Remove(*m_pTag, covers);
+  ID3_Frame cover(ID3FID_PICTURE);
+  cover.GetField(ID3FN_TEXTENC)->Set(static_cast<uint32>(ID3TE_ISO8859_1));
+  cover.GetField(ID3FN_MIMETYPE)->Set("image/jpeg");
+  cover.GetField(ID3FN_PICTURETYPE)->Set(kFrontCover);
+  cover.GetField(ID3FN_DESCRIPTION)->Set("");
+  cover.GetField(ID3FN_DATA)->Set(reinterpret_cast<const uchar*>(jpeg.data()), jpeg.size());
+  m_pTag->AddFrame(cover);  // adds a copy
+}
+
 bool CId3Tag::UpdateV1() { return m_bWritable && UpdateTag(*m_pTag, ID3TT_ID3V1); }
 
 bool CId3Tag::UpdateV2() {

@@ -72,6 +72,12 @@ class CId3Tag {
   // left alone.
   void SetText(TagText which, const std::string& text);
 
+  // The data of the first front-cover picture (APIC type 3); "" without one.
+  std::string GetFrontCover() const;
+  // Puts a JPEG in place of every front-cover picture, as one such frame; the other pictures
+  // stay as they are.
+  void SetFrontCover(const std::string& jpeg);
+
   // Whether the linked file is MPEG audio, the only kind of file a tag is written into.
   bool IsMpegAudio() const { return m_bMpegAudio; }
 
