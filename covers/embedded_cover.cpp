@@ -13,7 +13,8 @@ namespace {
 // A cover file larger than this is no cover (see kMaxPictureSide).
 constexpr std::uint64_t kLargestCoverFileBytes = 64 << 20;
 
-// From good to still acceptable; below that the picture is made smaller instead.
+// From good to still acceptable. Within 500 pixels even noise fits at the lowest (some
+// 100 KB); a picture that does not is not embedded.
 constexpr int kQualities[] = {90, 80, 70, 60, 50};
 
 // What a cover file holds when it is a picture to embed; "" otherwise.
@@ -41,20 +42,15 @@ std::string EncodeEmbeddedCover(const std::string& path) {
   const std::string bytes = CoverBytes(path);
   if (bytes.empty()) return std::string();
   const PictureHeader header = ReadPictureHeader(bytes);
-  PictureSize size = FitWithin({header.width, header.height}, kEmbeddedCoverMaxSide);
+  const PictureSize size = FitWithin({header.width, header.height}, kEmbeddedCoverMaxSide);
   RgbPicture picture;
   if (!picture_codec::DecodeScaled(bytes, size.width, size.height, picture)) return std::string();
-  for (;;) {
-    std::string jpeg;
-    for (const int quality : kQualities) {
-      if (!picture_codec::EncodeBaselineJpeg(picture, quality, jpeg)) return std::string();
-      if (jpeg.size() <= kEmbeddedCoverMaxBytes) return jpeg;
-    }
-    // Even a picture of noise fits at this quality long before it is this small.
-    if (std::max(size.width, size.height) <= 16) return std::string();
-    size = FitWithin(size, std::max(size.width, size.height) * 3 / 4);
-    if (!picture_codec::DecodeScaled(bytes, size.width, size.height, picture)) return std::string();
+  std::string jpeg;
+  for (const int quality : kQualities) {
+    if (!picture_codec::EncodeBaselineJpeg(picture, quality, jpeg)) return std::string();
+    if (jpeg.size() <= kEmbeddedCoverMaxBytes) return jpeg;
   }
+  return std::string();
 }
 
 std::string EmbeddedCover(const std::string& largePath, const std::string& mediumPath) {

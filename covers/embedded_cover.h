@@ -21,9 +21,9 @@ struct PictureSize {
 PictureSize FitWithin(PictureSize size, std::uint32_t maxSide);
 
 // The picture file as a baseline JPEG of at most kEmbeddedCoverMaxSide pixels on its longer
-// side and at most kEmbeddedCoverMaxBytes: the quality is lowered, and then the size, until
-// it fits. "" when the file is no picture (a placeholder of 1000 bytes or fewer, a header that
-// does not give the size of a cover) or does not decode.
+// side and at most kEmbeddedCoverMaxBytes: the quality is lowered until it fits. "" when the
+// file is no picture (a placeholder of 1000 bytes or fewer, a header that does not give the
+// size of a cover), does not decode, or does not fit even at the lowest quality.
 std::string EncodeEmbeddedCover(const std::string& path);
 
 // The cover to embed: the large cached picture encoded as above, else the medium one; "" when
