@@ -19,6 +19,7 @@ using jpegtest::JpegFacts;
 using jpegtest::MakeJpeg;
 using jpegtest::Pattern;
 using jpegtest::ReadJpeg;
+using jpegtest::UndecodableJpeg;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 
@@ -85,15 +86,6 @@ TEST(EmbeddedCover, APictureTooLargeAtGoodQualityIsMadeToFitTheSizeBound) {
   EXPECT_TRUE(facts.baseline);
   EXPECT_EQ(facts.width, 500u);
   EXPECT_EQ(facts.height, 500u);
-}
-
-// A JPEG whose header gives the size of a cover but which holds no image: every check before
-// decoding passes, the decoder fails.
-std::string UndecodableJpeg() {
-  std::string bytes = "\xFF\xD8";
-  bytes += "\xFF\xFE\x05\xDE" + std::string(1500, 'x');  // a comment of 1500 bytes
-  bytes += std::string("\xFF\xC0\x00\x11\x08\x03\x20\x03\x20\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 19);
-  return bytes + "\xFF\xD9";
 }
 
 TEST(EmbeddedCover, TheLargePictureElseTheMediumOneNeverAPlaceholderOrAPictureThatDoesNotDecode) {

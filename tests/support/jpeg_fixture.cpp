@@ -82,6 +82,13 @@ std::string MakeJpeg(std::uint32_t width, std::uint32_t height, bool progressive
   return bytes;
 }
 
+std::string UndecodableJpeg() {
+  std::string bytes = "\xFF\xD8";
+  bytes += "\xFF\xFE\x05\xDE" + std::string(1500, 'x');  // a comment of 1500 bytes
+  bytes += std::string("\xFF\xC0\x00\x11\x08\x03\x20\x03\x20\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 19);
+  return bytes + "\xFF\xD9";
+}
+
 JpegFacts ReadJpeg(const std::string& bytes) {
   JpegFacts facts;
   ErrorJump error;

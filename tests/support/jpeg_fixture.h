@@ -11,6 +11,10 @@ enum class Pattern { kGradient, kNoise };
 // A width x height JPEG of the pattern; progressive or baseline (sequential).
 std::string MakeJpeg(std::uint32_t width, std::uint32_t height, bool progressive, Pattern pattern = Pattern::kGradient);
 
+// A JPEG of 1500 bytes or so whose header gives the size of a cover (800 x 800) but which holds
+// no image: every check before decoding passes, the decoder fails.
+std::string UndecodableJpeg();
+
 struct JpegFacts {
   bool decodes = false;
   std::uint32_t width = 0;
