@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <string>
 
+#include "tags/id3_tag.h"
+
 class CAlbum;
 
 inline constexpr std::uint32_t kEmbeddedCoverMaxSide = 500;
-inline constexpr std::size_t kEmbeddedCoverMaxBytes = 150 * 1024;
+inline constexpr std::size_t kEmbeddedCoverMaxBytes = kMaxFrontCoverBytes;
 inline constexpr const char* kEmbeddedCoverMimeType = "image/jpeg";
 
 struct PictureSize {

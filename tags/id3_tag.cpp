@@ -325,8 +325,10 @@ void CId3Tag::SetFrontCover(const std::string& jpeg) {
 
 bool CId3Tag::UpdateV1() { return m_bWritable && UpdateTag(*m_pTag, ID3TT_ID3V1); }
 
-bool CId3Tag::UpdateV2() {
+bool CId3Tag::UpdateV2(std::size_t pictureRoom) {
   if (!m_bWritable) return false;
+  const std::size_t held = GetFrontCover().size();
+  m_pTag->SetGrowthPadding(pictureRoom > held ? pictureRoom - held : 0);
   // The library writes version 2.3 tags, and gives a frame it knows only by a version 2.2 id
   // an empty id there, behind which readers see no more frames.
   std::vector<ID3_Frame*> unwritable;
@@ -335,5 +337,7 @@ bool CId3Tag::UpdateV2() {
     if (std::strlen(frame->GetTextID()) != 4) unwritable.push_back(frame);
   }
   Remove(*m_pTag, unwritable);
-  return UpdateTag(*m_pTag, ID3TT_ID3V2);
+  const bool written = UpdateTag(*m_pTag, ID3TT_ID3V2);
+  m_pTag->SetGrowthPadding(0);
+  return written;
 }

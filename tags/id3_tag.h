@@ -51,6 +51,10 @@ inline constexpr const char* kTemporarySuffix = ".XXXXXX";
 // Texts longer than this are cut (the program's text buffer holds 1024 bytes).
 inline constexpr std::size_t kMaxTextLength = 1023;
 
+// The largest front cover the program embeds: phone and car players show no picture of
+// megabytes.
+inline constexpr std::size_t kMaxFrontCoverBytes = 150 * 1024;
+
 class CId3Tag {
  public:
   CId3Tag();
@@ -82,9 +86,11 @@ class CId3Tag {
   bool IsMpegAudio() const { return m_bMpegAudio; }
 
   // Write the version 1 and the version 2 tag into the linked file; false when the library
-  // wrote nothing.
+  // wrote nothing. A version 2 tag that no longer fits into the old one is written with a copy
+  // of the whole file behind it; that tag gets room for a front cover of pictureRoom bytes
+  // beyond the one it holds, so that the next cover is written in place.
   bool UpdateV1();
-  bool UpdateV2();
+  bool UpdateV2(std::size_t pictureRoom = 0);
 
  private:
   ID3_Frame* FirstFrame(TagText which) const;

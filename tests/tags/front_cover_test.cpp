@@ -6,6 +6,8 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -17,6 +19,7 @@
 #include "prefs/preferences.h"
 #include "prefs/site_settings.h"
 #include "tags/tag_manager.h"
+#include "tests/tags/tag_test_support.h"
 #include "tests/support/jpeg_fixture.h"
 #include "tests/support/playlist_player.h"
 #include "tests/support/test_support.h"
@@ -163,6 +166,56 @@ TEST_F(FrontCoverTest, NoCoverIsEmbeddedWhenOffForVersion1OnlyWithoutAnAlbumOrWh
     EXPECT_EQ(Repair(path, c.album ? &album_ : nullptr), 1) << c.name;
     EXPECT_EQ(TagLibPictures(path), pictures) << c.name;
     EXPECT_EQ(TagLibTitle(path), "New title") << c.name;
+  }
+}
+
+// A file's identity: a file rewritten whole is a new file put in place of the old one.
+ino_t Inode(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info.st_ino;
+}
+
+std::string Cover(std::size_t bytes) { return "\xFF\xD8" + std::string(bytes - 4, '\x33') + "\xFF\xD9"; }
+
+// The tag writer copies the whole file only when the new tag no longer fits into the old one;
+// a file copied anyway gets room for the largest cover when covers are embedded, so that a
+// later cover (another album's, a larger one that reached the cache) is written in place.
+TEST(FrontCoverPadding, AFileRewrittenAnywayGetsRoomForTheCoverAndTheNextCoverFitsInPlace) {
+  struct Case {
+    const char* name;
+    std::size_t padding;       // of the file's tag before the first write
+    std::string firstCover;    // "" embeds none
+    std::size_t room;          // the room a copied file gets for a cover
+    bool firstCopies;          // the first write copies the file
+    std::size_t secondCover;   // then a cover of this size
+    bool secondCopies;
+  } cases[] = {
+      {"room for the texts and the cover: in place", 64 * 1024, Cover(20 * 1024), kMaxFrontCoverBytes, false, 0, false},
+      {"cover grows the tag: copied with room for the largest", 256, Cover(20 * 1024), kMaxFrontCoverBytes, true,
+       kMaxFrontCoverBytes, false},
+      {"no cover yet, texts grow the tag: room all the same", 0, "", kMaxFrontCoverBytes, true, kMaxFrontCoverBytes,
+       false},
+      {"covers not embedded: the usual padding only", 0, "", 0, true, 20 * 1024, true},
+  };
+  TempDir dir;
+  const std::string path = dir.File("song.mp3");
+  const std::vector<std::string> texts = {"1", "A title", "An artist", "An album", "2001", "Rock", "", "", "", ""};
+  for (const Case& c : cases) {
+    const std::string audio = SilentAudio(30);
+    WriteFileBytes(path, V23Tag({TextFrame("TIT2", "Old")}, c.padding) + audio);
+    CTagFile file;
+    file.LoadFile(path);
+    ino_t inode = Inode(path);
+    ASSERT_TRUE(file.WriteTag(Proposal(texts), false, c.firstCover, c.room)) << c.name;
+    EXPECT_EQ(Inode(path) != inode, c.firstCopies) << c.name;
+    const std::string first = ReadFileBytes(path);
+    EXPECT_EQ(AudioStream(first), AudioStream(audio)) << c.name;
+    if (c.secondCover == 0) continue;
+    inode = Inode(path);
+    ASSERT_TRUE(file.WriteTag(Proposal(texts), false, Cover(c.secondCover), c.room)) << c.name;
+    EXPECT_EQ(Inode(path) != inode, c.secondCopies) << c.name;
+    if (!c.secondCopies) EXPECT_EQ(ReadFileBytes(path).size(), first.size()) << c.name;
   }
 }
 
