@@ -23,6 +23,8 @@
 //   a mkstemp name natively), which replaces the file. The library wrote that copy unchecked
 //   and removed the file before renaming it into place; our build replaces the file only with
 //   a whole, flushed copy of the right size, in one step, so a full disk leaves it as it was.
+//   The library pads a grown tag only to round the file up to 2 KB; our build adds
+//   ID3_Tag::SetGrowthPadding, the room a grown tag is given beyond that.
 //   Update reports failures only as a result without the tag type. Paths too long for the
 //   temporary name (253 or 254 characters on Windows) are not written.
 // - A tag's size is taken at its word: a write in place keeps it and overwrites whatever the
