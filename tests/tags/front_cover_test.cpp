@@ -18,6 +18,7 @@
 #include "covers/embedded_cover.h"
 #include "prefs/preferences.h"
 #include "prefs/site_settings.h"
+#include "tags/playlist_runs.h"
 #include "tags/tag_manager.h"
 #include "tests/tags/tag_test_support.h"
 #include "tests/support/jpeg_fixture.h"
@@ -216,6 +217,59 @@ TEST(FrontCoverPadding, AFileRewrittenAnywayGetsRoomForTheCoverAndTheNextCoverFi
     ASSERT_TRUE(file.WriteTag(Proposal(texts), false, Cover(c.secondCover), c.room)) << c.name;
     EXPECT_EQ(Inode(path) != inode, c.secondCopies) << c.name;
     if (!c.secondCopies) EXPECT_EQ(ReadFileBytes(path).size(), first.size()) << c.name;
+  }
+}
+
+// "Repair all": each file gets the cover of the album its artist's cached answer gives; a file
+// whose artist was never searched gets none.
+class CachedArtistPage : public IPlaylistRunPage {
+ public:
+  CachedArtistPage(testing_support::PlaylistPlayer& player, CTagManager& tags, const CAlbum& cached)
+      : player_(player), tags_(tags), cached_(cached) {}
+  CPlayer& ActivePlayer() override { return player_; }
+  int RefreshCurrent(const CAlbum* album) override {
+    tags_.GetFile().LoadFile(player_.GetPlaylistFile(player_.GetListPos()));
+    tags_.BuildProposal(album);
+    return 1;
+  }
+  void ShowStatus(const std::string&) override {}
+  bool AskYesNo(const std::string&) override { return true; }
+  void Warn(const std::string&) override {}
+  bool IsSearching() override { return false; }
+  void SearchCache(const std::string& artist) override {
+    if (artist == cached_.GetArtist()) tags_.BuildProposal(&cached_);
+  }
+  void BeginSearch(const std::string&) override {}
+  void Repaint() override {}
+
+ private:
+  testing_support::PlaylistPlayer& player_;
+  CTagManager& tags_;
+  const CAlbum& cached_;
+};
+
+TEST_F(FrontCoverTest, RepairAllEmbedsEachCachedAlbumsCoverAndNoneForAnArtistNeverSearched) {
+  WriteFileBytes(album_.GetLargePictureFileName(), MakeJpeg(640, 480, true));
+  testing_support::PlaylistPlayer player;
+  for (const char* name : {"Band - One.mp3", "Stranger - Two.mp3", "Band - Three.mp3"}) {
+    WriteFileBytes(dir_.File(name), SilentAudio(4));
+    player.entries.push_back(dir_.File(name));
+  }
+  album_.SetArtist("Band ");  // as the file names give it, the space before the dash kept
+  CachedArtistPage page(player, manager_, album_);
+  CPlaylistRuns(manager_, prefs_, page).RepairAll();
+  for (const std::string& path : player.entries) {
+    CId3Tag tag;
+    tag.Link(path);
+    const bool cached = std::filesystem::path(path).filename().string().rfind("Band", 0) == 0;
+    EXPECT_EQ(tag.GetText(TagText::kAlbum), cached ? "The Album" : "") << path;
+    const JpegFacts facts = ReadJpeg(tag.GetFrontCover());
+    EXPECT_EQ(facts.decodes, cached) << path;
+    if (cached) {
+      EXPECT_EQ(facts.width, 500u) << path;
+      EXPECT_EQ(facts.height, 375u) << path;
+      EXPECT_TRUE(facts.baseline) << path;
+    }
   }
 }
 
