@@ -1,30 +1,13 @@
 #include "covers/picture_codec.h"
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdlib>
-#include <cstdio>
 
-#include <jpeglib.h>
+#include "covers/jpeg_error_posix.h"
 
 namespace picture_codec {
 
 namespace {
-
-// libjpeg ends the process on an error unless the handler jumps back out of it.
-struct ErrorJump {
-  jpeg_error_mgr manager;
-  std::jmp_buf back;
-};
-
-void JumpBack(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->back, 1); }
-void Quiet(j_common_ptr) {}
-
-void UseErrorJump(ErrorJump& error) {
-  jpeg_std_error(&error.manager);
-  error.manager.error_exit = JumpBack;
-  error.manager.output_message = Quiet;
-}
 
 // Adobe's CMYK JPEGs store the inks inverted: each byte is how much of the colour is left.
 void CmykToRgb(const unsigned char* cmyk, std::size_t pixels, unsigned char* rgb) {
@@ -35,10 +18,9 @@ void CmykToRgb(const unsigned char* cmyk, std::size_t pixels, unsigned char* rgb
 
 // The whole picture, undecoded size. Only plain data lives in this frame across the jump.
 bool Decode(std::string_view bytes, RgbPicture& out, std::vector<unsigned char>& row) {
-  ErrorJump error;
+  JpegErrorJump error;
   jpeg_decompress_struct info;
-  info.err = &error.manager;
-  UseErrorJump(error);
+  info.err = UseErrorJump(error);
   jpeg_create_decompress(&info);
   if (setjmp(error.back)) {
     jpeg_destroy_decompress(&info);
@@ -107,10 +89,9 @@ bool DecodeScaled(std::string_view bytes, std::uint32_t width, std::uint32_t hei
 }
 
 bool EncodeBaselineJpeg(const RgbPicture& picture, int quality, std::string& jpeg) {
-  ErrorJump error;
+  JpegErrorJump error;
   jpeg_compress_struct info;
-  info.err = &error.manager;
-  UseErrorJump(error);
+  info.err = UseErrorJump(error);
   jpeg_create_compress(&info);
   unsigned char* buffer = nullptr;
   unsigned long size = 0;

@@ -1,23 +1,14 @@
 #include "tests/support/jpeg_fixture.h"
 
-#include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <vector>
 
-#include <jpeglib.h>
+#include "covers/jpeg_error_posix.h"
 
 namespace jpegtest {
 
 namespace {
-
-struct ErrorJump {
-  jpeg_error_mgr manager;
-  std::jmp_buf back;
-};
-void JumpBack(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->back, 1); }
-void Quiet(j_common_ptr) {}
 
 std::vector<unsigned char> Pixels(std::uint32_t width, std::uint32_t height, Pattern pattern) {
   std::vector<unsigned char> rgb(std::size_t{width} * height * 3);
@@ -56,9 +47,10 @@ int FrameMarker(const std::string& bytes) {
 
 std::string MakeJpeg(std::uint32_t width, std::uint32_t height, bool progressive, Pattern pattern) {
   const std::vector<unsigned char> rgb = Pixels(width, height, pattern);
-  ErrorJump error;
+  // The test's own pictures: an error here ends the test program.
+  jpeg_error_mgr error;
   jpeg_compress_struct info;
-  info.err = jpeg_std_error(&error.manager);
+  info.err = jpeg_std_error(&error);
   jpeg_create_compress(&info);
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
@@ -91,11 +83,9 @@ std::string UndecodableJpeg() {
 
 JpegFacts ReadJpeg(const std::string& bytes) {
   JpegFacts facts;
-  ErrorJump error;
+  JpegErrorJump error;
   jpeg_decompress_struct info;
-  info.err = jpeg_std_error(&error.manager);
-  error.manager.error_exit = JumpBack;
-  error.manager.output_message = Quiet;
+  info.err = UseErrorJump(error);
   jpeg_create_decompress(&info);
   std::vector<unsigned char> rgb;
   if (setjmp(error.back)) {
