@@ -11,6 +11,7 @@
 #include "app/command_line.h"
 #include "app/mini_win.h"
 #include "covers/cover_tab_win.h"
+#include "covers/embedded_cover.h"
 #include "tags/id3_tab_win.h"
 #include "prefs/pref_tab_win.h"
 #include "covers/reviews_tab_win.h"
@@ -93,7 +94,10 @@ bool CCorvantisApp::InitInstance() {
   m_pMini.reset(new (std::nothrow) CMini(m_pSheet.get(), m_pPrefs.get()));
   m_pAlbums.reset(new (std::nothrow) CAlbumsTab(m_pSheet.get(), {m_pCover.get(), m_pReviews.get(), m_pMini.get()},
                                                 m_pPrefs.get(), m_pId3.get(), Site()));
-  if (m_pId3) m_pId3->SetAlbumsTab(m_pAlbums.get());
+  if (m_pId3) {
+    m_pId3->SetAlbumsTab(m_pAlbums.get());
+    m_pId3->SetFrontCoverSource(EmbeddedCoverOf);
+  }
   m_pAbout.reset(new (std::nothrow) CAboutTab(m_pPrefs.get()));
   if (!m_pSheet) return false;
 

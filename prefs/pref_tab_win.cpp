@@ -48,6 +48,7 @@ void CPrefTab::DoDataExchange(wnd::DataExchange& dx) {
   dx.Check(IDC_PREF_MODIFY_EXISTING, m_bModifyExisting);
   dx.Check(IDC_PREF_TRAY_ON_CLOSE, m_bTrayOnClose);
   dx.Check(IDC_PREF_TRACK_X_OF_Y, m_bTrackXofY);
+  dx.Check(IDC_PREF_EMBED_COVER, m_bEmbedCover);
 }
 
 // What was typed or ticked and not saved goes back to the record's values when the page is

@@ -91,6 +91,11 @@ class Reader {
   size_t pos_ = 0;
 };
 
+// The first layout had twenty fields. Each field added since is appended: an older program
+// ignores the bytes after its last field and so keeps its settings, and a file written before
+// a field existed ends before it.
+constexpr int kFirstLayoutFields = 20;
+
 // The fields in file order, each as a pointer to its member.
 template <class Visit>
 void ForEachField(Visit&& visit) {
@@ -114,6 +119,7 @@ void ForEachField(Visit&& visit) {
   visit(&CPreferences::m_bMiniMode);
   visit(&CPreferences::m_nMiniTop);
   visit(&CPreferences::m_nMiniLeft);
+  visit(&CPreferences::m_bEmbedCover);
 }
 
 }  // namespace
@@ -133,6 +139,7 @@ void CPreferences::SetDefaults() {
   m_bModifyExisting = 1;
   m_bTrayOnClose = 1;
   m_bTrackXofY = 0;
+  m_bEmbedCover = 0;
 }
 
 std::string CPreferences::Serialize() const {
@@ -144,8 +151,15 @@ std::string CPreferences::Serialize() const {
 bool CPreferences::Deserialize(std::string_view bytes) {
   Reader r(bytes);
   bool whole = true;
-  ForEachField([&](auto field) { whole = whole && r.Get(this->*field); });
-  return whole;
+  int read = 0;
+  ForEachField([&](auto field) {
+    whole = whole && r.Get(this->*field);
+    if (whole) ++read;
+  });
+  if (read < kFirstLayoutFields) return false;
+  // A file from before the cover could be embedded: the user default, off.
+  if (read == kFirstLayoutFields) m_bEmbedCover = 0;
+  return true;
 }
 
 void CPreferences::LoadPreferences(const std::string& path) {

@@ -31,6 +31,8 @@ class CPreferences {
   int32_t m_bMiniMode = 0;
   int32_t m_nMiniTop = 100;
   int32_t m_nMiniLeft = 100;
+  // Fields added since the first layout, each appended to the file.
+  int32_t m_bEmbedCover = 0;
 
   // Never stored: the whole-playlist runs and the playlist scan move the player themselves,
   // and the poll must not follow it meanwhile. A save during a run keeps the user's setting.
@@ -57,7 +59,8 @@ class CPreferences {
   bool FollowsPlayer() const { return m_bAutoSearch == 1 && m_nAutoSearchPauses == 0; }
 
   // The file's bytes for this record, and the reverse (false on a cut or corrupt record,
-  // having read the fields before the fault).
+  // having read the fields before the fault). A record that ends anywhere after the first
+  // layout's twenty fields is whole: the fields it lacks take their user defaults.
   std::string Serialize() const;
   bool Deserialize(std::string_view bytes);
 

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   libcpp-httplib-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev chromium
   dpkg-dev devscripts libtool autoconf automake quilt
-  id3v2 libtag1-dev curl python3
+  id3v2 libtag1-dev libjpeg62-turbo-dev curl python3
 )
 
 missing=()

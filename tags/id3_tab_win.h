@@ -42,6 +42,8 @@ class CID3Tab : public CResizablePage, public IScanPage, private IPlaylistRunPag
   ~CID3Tab() override;
   // Wired once at start-up, when both pages exist.
   void SetAlbumsTab(IAlbumsPage* albums) { m_pAlbumsTab = albums; }
+  // Where a repair takes the album's cover from, when the preference embeds it.
+  void SetFrontCoverSource(FrontCoverSource source) { m_tags.SetFrontCoverSource(std::move(source)); }
 
   // The player the program follows: 1 when one was found.
   int SelectPlayer() override;

@@ -286,10 +286,49 @@ void CId3Tag::SetText(TagText which, const std::string& text) {
   }
 }
 
+namespace {
+
+// The picture type of a front cover in a picture frame.
+constexpr uint32 kFrontCover = 3;
+
+bool IsFrontCover(const ID3_Frame& frame) {
+  if (frame.GetID() != ID3FID_PICTURE) return false;
+  const ID3_Field* type = frame.GetField(ID3FN_PICTURETYPE);
+  return type && type->Get() == kFrontCover;
+}
+
+}  // namespace
+
+std::string CId3Tag::GetFrontCover() const {
+  for (ID3_Frame* frame : Frames(*m_pTag)) {
+    const ID3_Field* data = IsFrontCover(*frame) ? frame->GetField(ID3FN_DATA) : nullptr;
+    if (data && data->GetRawBinary()) return std::string(reinterpret_cast<const char*>(data->GetRawBinary()), data->Size());
+  }
+  return std::string();
+}
+
+void CId3Tag::SetFrontCover(const std::string& jpeg) {
+  if (!m_bWritable) return;
+  std::vector<ID3_Frame*> covers;
+  for (ID3_Frame* frame : Frames(*m_pTag)) {
+    if (IsFrontCover(*frame)) covers.push_back(frame);
+  }
+  Remove(*m_pTag, covers);
+  ID3_Frame cover(ID3FID_PICTURE);
+  cover.GetField(ID3FN_TEXTENC)->Set(static_cast<uint32>(ID3TE_ISO8859_1));
+  cover.GetField(ID3FN_MIMETYPE)->Set("image/jpeg");
+  cover.GetField(ID3FN_PICTURETYPE)->Set(kFrontCover);
+  cover.GetField(ID3FN_DESCRIPTION)->Set("");
+  cover.GetField(ID3FN_DATA)->Set(reinterpret_cast<const uchar*>(jpeg.data()), jpeg.size());
+  m_pTag->AddFrame(cover);  // adds a copy
+}
+
 bool CId3Tag::UpdateV1() { return m_bWritable && UpdateTag(*m_pTag, ID3TT_ID3V1); }
 
-bool CId3Tag::UpdateV2() {
+bool CId3Tag::UpdateV2(std::size_t pictureRoom) {
   if (!m_bWritable) return false;
+  const std::size_t held = GetFrontCover().size();
+  m_pTag->SetGrowthPadding(pictureRoom > held ? pictureRoom - held : 0);
   // The library writes version 2.3 tags, and gives a frame it knows only by a version 2.2 id
   // an empty id there, behind which readers see no more frames.
   std::vector<ID3_Frame*> unwritable;
@@ -298,5 +337,7 @@ bool CId3Tag::UpdateV2() {
     if (std::strlen(frame->GetTextID()) != 4) unwritable.push_back(frame);
   }
   Remove(*m_pTag, unwritable);
-  return UpdateTag(*m_pTag, ID3TT_ID3V2);
+  const bool written = UpdateTag(*m_pTag, ID3TT_ID3V2);
+  m_pTag->SetGrowthPadding(0);
+  return written;
 }

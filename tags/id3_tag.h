@@ -23,6 +23,8 @@
 //   a mkstemp name natively), which replaces the file. The library wrote that copy unchecked
 //   and removed the file before renaming it into place; our build replaces the file only with
 //   a whole, flushed copy of the right size, in one step, so a full disk leaves it as it was.
+//   The library pads a grown tag only to round the file up to 2 KB; our build adds
+//   ID3_Tag::SetGrowthPadding, the room a grown tag is given beyond that.
 //   Update reports failures only as a result without the tag type. Paths too long for the
 //   temporary name (253 or 254 characters on Windows) are not written.
 // - A tag's size is taken at its word: a write in place keeps it and overwrites whatever the
@@ -51,6 +53,10 @@ inline constexpr const char* kTemporarySuffix = ".XXXXXX";
 // Texts longer than this are cut (the program's text buffer holds 1024 bytes).
 inline constexpr std::size_t kMaxTextLength = 1023;
 
+// The largest front cover the program embeds: phone and car players show no picture of
+// megabytes.
+inline constexpr std::size_t kMaxFrontCoverBytes = 150 * 1024;
+
 class CId3Tag {
  public:
   CId3Tag();
@@ -72,13 +78,21 @@ class CId3Tag {
   // left alone.
   void SetText(TagText which, const std::string& text);
 
+  // The data of the first front-cover picture (APIC type 3); "" without one.
+  std::string GetFrontCover() const;
+  // Puts a JPEG in place of every front-cover picture, as one such frame; the other pictures
+  // stay as they are.
+  void SetFrontCover(const std::string& jpeg);
+
   // Whether the linked file is MPEG audio, the only kind of file a tag is written into.
   bool IsMpegAudio() const { return m_bMpegAudio; }
 
   // Write the version 1 and the version 2 tag into the linked file; false when the library
-  // wrote nothing.
+  // wrote nothing. A version 2 tag that no longer fits into the old one is written with a copy
+  // of the whole file behind it; that tag gets room for a front cover of pictureRoom bytes
+  // beyond the one it holds, so that the next cover is written in place.
   bool UpdateV1();
-  bool UpdateV2();
+  bool UpdateV2(std::size_t pictureRoom = 0);
 
  private:
   ID3_Frame* FirstFrame(TagText which) const;

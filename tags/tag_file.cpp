@@ -60,7 +60,8 @@ void CTagFile::SetFrameText(TagText which, const std::string& text) {
   if (IsLoaded()) m_tag.SetText(which, text);
 }
 
-bool CTagFile::WriteTag(const CTagProposal& proposal, bool v1Only) {
+bool CTagFile::WriteTag(const CTagProposal& proposal, bool v1Only, const std::string& frontCover,
+                        std::size_t pictureRoom) {
   // A temporary file from an earlier write is stale while the MP3 is there: it goes first, so
   // that one found afterwards belongs to this write.
   if (IsLoaded()) CleanUpLeftover(m_strPath);
@@ -68,9 +69,10 @@ bool CTagFile::WriteTag(const CTagProposal& proposal, bool v1Only) {
   if (!v1Only) {
     for (TagText which : kVersion2Only) SetFrameText(which, proposal.Get(which));
   }
+  if (IsLoaded() && !frontCover.empty()) m_tag.SetFrontCover(frontCover);
   const Version1Tag before = ReadVersion1Tag(m_strPath);
   const bool v1 = m_tag.UpdateV1();
-  const bool v2 = v1 && m_tag.UpdateV2();
+  const bool v2 = v1 && m_tag.UpdateV2(pictureRoom);
   if (v1 && !v2) {
     // A version 2 tag that had to grow and could not (a full disk) leaves the file as it was:
     // the version 1 tag goes back too, and the file is read again.
@@ -93,6 +95,7 @@ bool CTagFile::FileHoldsTag() const {
     const auto which = static_cast<TagText>(i);
     if (written.GetText(which) != m_tag.GetText(which)) return false;
   }
+  if (written.GetFrontCover() != m_tag.GetFrontCover()) return false;
   return !ReadVersion1Tag(m_strPath).bytes.empty();
 }
 

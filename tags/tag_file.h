@@ -23,14 +23,18 @@ class CTagFile {
   // Sets a text in the tag object (not yet in the file); nothing without a loaded file.
   void SetFrameText(TagText which, const std::string& text);
   // Writes the proposal as frames of both tag versions and reads the record back. With
-  // v1Only the three frames only version 2 can carry are left as they are. True when both
-  // versions reached the file, as a fresh read of it shows.
-  bool WriteTag(const CTagProposal& proposal, bool v1Only);
+  // v1Only the three frames only version 2 can carry are left as they are. A front cover
+  // (JPEG bytes) takes the place of the tag's front-cover picture in the same write; ""
+  // leaves the pictures alone. A tag that must grow gets room for a cover of pictureRoom
+  // bytes (CId3Tag::UpdateV2). True when both versions reached the file, as a fresh read of
+  // it shows.
+  bool WriteTag(const CTagProposal& proposal, bool v1Only, const std::string& frontCover = std::string(),
+                std::size_t pictureRoom = 0);
   // Whether the loaded file is MPEG audio, the only kind of file written or renamed.
   bool IsMpegAudio() const { return IsLoaded() && m_tag.IsMpegAudio(); }
 
  private:
-  // Whether a fresh read of the file gives the texts of the tag object, with a version 1 tag
+  // Whether a fresh read of the file gives the texts and the front cover of the tag object, with a version 1 tag
   // at its end.
   bool FileHoldsTag() const;
 

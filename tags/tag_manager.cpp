@@ -73,12 +73,18 @@ std::string CTagManager::GetCurrentTitle() const {
 int CTagManager::RepairFile(CPlayer& player) {
   // A FLAC, WAV, Ogg, MP4 or WMA entry is left alone, and so is the player.
   if (!m_file.IsMpegAudio()) return 0;
+  const bool v1Only = m_prefs.m_bV1Only != 0;
+  // The picture frame is one only version 2 tags carry, like the copyright, URL and encoder.
+  // It is made before the player stops, which keeps the pause as short as the write.
+  const bool embedding = m_prefs.m_bEmbedCover && !v1Only;
+  const std::string cover = embedding && m_pLastAlbum && m_frontCover ? m_frontCover(*m_pLastAlbum) : std::string();
   const std::int32_t position = player.GetListPos();
   const int playing = player.IsPlaying();
   const auto time = static_cast<std::int32_t>(playing == 1 ? player.GetOutputTime() : 0);
   // The player lets go of the file while it is written.
   player.Stop();
-  const bool written = m_file.WriteTag(m_proposal, m_prefs.m_bV1Only != 0);
+  // A file copied anyway gets room for a cover, also when this album has none yet.
+  const bool written = m_file.WriteTag(m_proposal, v1Only, cover, embedding ? kMaxFrontCoverBytes : 0);
   if (position >= 0) player.UpdateEntry(m_file.GetPath(), position);
   // A paused Winamp-interface player says 3 and plays again from the track's start.
   if (playing != 0) {

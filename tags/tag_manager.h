@@ -2,6 +2,7 @@
 // The tag work behind the ID3 Manager page: the loaded file with its tags, the proposal built
 // for it from the chosen album, the preferences, the file's tags and its name, and the repair
 // that writes the proposal while the player lets go of the file.
+#include <functional>
 #include <string>
 
 #include "tags/tag_file.h"
@@ -16,6 +17,9 @@ inline constexpr const char* kCannotRepair = "Can't repair the file";
 
 // The page's status text after a repair.
 inline const char* RepairStatusText(int repaired) { return repaired ? kTagChanged : kCannotRepair; }
+
+// The album's cover as the tag takes it (JPEG bytes); "" when it has none to embed.
+using FrontCoverSource = std::function<std::string(const CAlbum& album)>;
 
 class CTagManager {
  public:
@@ -36,12 +40,17 @@ class CTagManager {
   // proposal with the album. 1 when the shown file changed; without a player the file is
   // none, so a player that goes away empties the page once.
   int RefreshCurrent(CPlayer& winampLink, CPlayer& mediaPlayerLink, CPlayer*& active, const CAlbum* album);
+  // Where a repair takes the album's cover from when the preference embeds it; the picture work
+  // belongs to the platform, so the program's composition root hands it in. Without one no
+  // cover is embedded.
+  void SetFrontCoverSource(FrontCoverSource source) { m_frontCover = std::move(source); }
   // Rebuilds the proposal for the loaded file from the album (or none); 0 without a file.
   int BuildProposal(const CAlbum* album);
   // The loaded file's title, from its tag or else from its name; "" without a file.
   std::string GetCurrentTitle() const;
   // Writes the proposal into the loaded file, stopping the player meanwhile and putting it
-  // back where it was. 1 when the tags reached the file; 0, with the player untouched, without
+  // back where it was. With the embed preference on (and version 2 frames written), the last
+  // album's cover goes into the same write as its front-cover picture. 1 when the tags reached the file; 0, with the player untouched, without
   // a file or for one that is not MPEG audio.
   int RepairFile(CPlayer& player);
   // Renames the loaded file after the format preference, in its folder, while the player lets
@@ -57,4 +66,5 @@ class CTagManager {
   CTagFile m_file;
   CTagProposal m_proposal;
   const CAlbum* m_pLastAlbum = nullptr;
+  FrontCoverSource m_frontCover;
 };

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "base/picture_header.h"
 #include "catalogue/naming.h"
 #include "covers/imaging_win.h"
 #include "prefs/preferences.h"
@@ -54,6 +55,8 @@ constexpr int kNewAlbum = 1021;
 constexpr int kNewYear = 1022;
 constexpr int kNewGenre = 1023;
 constexpr int kId3Status = 1009;
+constexpr int kEmbedCover = 1400;
+constexpr int kPrefSave = 1005;
 constexpr int kNext = 1011;
 constexpr int kRepair = 1013;
 constexpr int kRename = 1010;
@@ -639,4 +642,75 @@ TEST_F(PlaylistRunTest, TheScanMarksTheAlbumsTracksFoundAroundThePlayingEntryAnd
   Click(id3_, kNext);
   ASSERT_NO_FATAL_FAILURE(WaitForTrack(list[21]));
 }
+
+// The stand-in's covers are PNGs, 130 pixels a side for the medium picture and 600 for the large
+// one, which the Cover page fetches while it is shown.
+bool LargeCoverCached(const fs::path& cache) {
+  if (!fs::exists(cache)) return false;
+  for (const auto& entry : fs::recursive_directory_iterator(cache)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, "_B.cv") == 0 && entry.file_size() > 1000) return true;
+  }
+  return false;
+}
+
+// Off by default: Repair writes the texts and no picture. Ticked on the Preferences page and
+// saved, the next Repair embeds the album's large cover as a baseline JPEG within the bounds.
+TEST_F(FollowTest, RepairEmbedsTheAlbumsCoverOnlyOnceThePreferencesPageTurnedItOn) {
+  ASSERT_NO_FATAL_FAILURE(StartPlayer());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(misery_));
+  Click(id3_, kRepair);
+  EXPECT_EQ(Field(id3_, kId3Status), "Tag changed");
+  CId3Tag plain;
+  plain.Link(misery_);
+  EXPECT_EQ(plain.GetText(TagText::kAlbum), "Please Please Me");
+  EXPECT_EQ(plain.GetFrontCover(), "");
+
+  // The box is ticked and saved; the page answers with its message box.
+  ShowPage(4);
+  HWND prefs = nullptr;
+  for (HWND page : ChildrenOfClass(main_, "#32770")) {
+    if (Text(page) == "Preferences") prefs = page;
+  }
+  ASSERT_NE(prefs, nullptr);
+  const HWND box = GetDlgItem(prefs, kEmbedCover);
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(IsWindowVisible(box));
+  EXPECT_EQ(Text(box), "Embed the cover in the tag");
+  EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  SendMessageA(box, BM_SETCHECK, BST_CHECKED, 0);
+  PostMessageA(prefs, WM_COMMAND, MAKEWPARAM(kPrefSave, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(prefs, kPrefSave)));
+  HWND message = nullptr;
+  ASSERT_TRUE(Eventually([&] {
+    for (HWND w : WindowsOf(program_->id())) {
+      if (w != main_ && IsWindowVisible(w) && Text(w) == "Corvantis") message = w;
+    }
+    return message != nullptr;
+  }));
+  PostMessageA(message, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(message, IDOK)));
+  ASSERT_TRUE(Eventually([&] { return !IsWindow(message) || !IsWindowVisible(message); }));
+  EXPECT_EQ(CPreferences((dir_.path() / kPreferenceFileName).string()).m_bEmbedCover, 1);
+
+  ShowPage(1);
+  ASSERT_TRUE(Eventually([&] { return LargeCoverCached(dir_.path() / "cache"); }));
+  ShowPage(3);
+  Click(id3_, kRepair);
+  EXPECT_EQ(Field(id3_, kId3Status), "Tag changed");
+  CId3Tag embedded;
+  embedded.Link(misery_);
+  const std::string cover = embedded.GetFrontCover();
+  const PictureHeader header = ReadPictureHeader(cover);
+  EXPECT_EQ(header.format, PictureFormat::kJpeg);
+  EXPECT_EQ(header.width, 500u) << "the large cover, scaled down";
+  EXPECT_EQ(header.height, 500u);
+  EXPECT_LE(cover.size(), kMaxFrontCoverBytes);
+  // Markers stand outside the coded data, where every 0xFF is followed by 0: a baseline frame
+  // and no progressive one.
+  EXPECT_NE(cover.find("\xFF\xC0"), std::string::npos);
+  EXPECT_EQ(cover.find("\xFF\xC2"), std::string::npos);
+  EXPECT_EQ(embedded.GetText(TagText::kAlbum), "Please Please Me");
+}
+
 }  // namespace

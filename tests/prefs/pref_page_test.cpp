@@ -43,6 +43,7 @@ class PrefPage : public ::testing::Test {
     p.m_bRemoveDuplicates = 0;
     p.m_bModifyExisting = 0;
     p.m_bTrayOnClose = 0;
+    p.m_bEmbedCover = 1;
     p.m_bTrackXofY = 1;
     p.m_nMiniTop = 321;
     p.m_nMiniLeft = 123;
@@ -123,6 +124,8 @@ TEST_F(PrefPage, ShowsTheRecordWithTheHiddenControlsPresentAndHidden) {
   EXPECT_FALSE(Checked(page_, IDC_PREF_MODIFY_EXISTING));
   EXPECT_FALSE(Checked(page_, IDC_PREF_TRAY_ON_CLOSE));
   EXPECT_TRUE(Checked(page_, IDC_PREF_TRACK_X_OF_Y));
+  EXPECT_TRUE(Checked(page_, IDC_PREF_EMBED_COVER));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(page_, IDC_PREF_EMBED_COVER)));
   for (const int id : {IDC_PREF_REMOVE_DUPLICATES, IDC_PREF_USE_PROXY, IDC_PREF_PROXY, IDC_PREF_TRACK_X_OF_Y}) {
     SCOPED_TRACE(id);
     ASSERT_NE(GetDlgItem(page_, id), nullptr);
@@ -156,6 +159,7 @@ TEST_F(PrefPage, DefaultThenSaveWritesTheUserDefaultsAndKeepsTheWindowMemory) {
   EXPECT_EQ(stored.m_bModifyExisting, 1);
   EXPECT_EQ(stored.m_bTrayOnClose, 1);
   EXPECT_EQ(stored.m_bTrackXofY, 0);
+  EXPECT_EQ(stored.m_bEmbedCover, 0);
   EXPECT_EQ(stored.m_nMiniTop, 321);
   EXPECT_EQ(stored.m_nMiniLeft, 123);
   EXPECT_EQ(stored.m_nExtraHeight, 0);

@@ -44,6 +44,7 @@ std::string Le32(uint32_t v) {
   return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
 }
 
+// The first layout: the twenty fields of the defaults, 124 bytes.
 std::string DefaultFile() {
   std::string f = Le32(0) + Le32(1) + "\x01?" + "\x03" "c:\\" + "\x20" "c:\\Program Files\\Kazaa\\Kazaa.exe" +
                   "\x09" "Corvantis" + "\x0E" "ARTIST - TITLE";
@@ -103,9 +104,10 @@ void ExpectUserDefaults(const CPreferences& p) {
   EXPECT_EQ(p.m_bModifyExisting, 1);
   EXPECT_EQ(p.m_bTrayOnClose, 1);
   EXPECT_EQ(p.m_bTrackXofY, 0);
+  EXPECT_EQ(p.m_bEmbedCover, 0);
 }
 
-TEST(Preferences, NoFileGivesDefaultsAndTheFirstSaveWritesTheKnown124Bytes) {
+TEST(Preferences, NoFileGivesDefaultsAndTheFirstSaveWritesTheFirstLayoutAndTheEmbedFlag) {
   TempDir dir;
   const std::string path = dir.File(kPreferenceFileName);
   CPreferences p(path);
@@ -113,8 +115,55 @@ TEST(Preferences, NoFileGivesDefaultsAndTheFirstSaveWritesTheKnown124Bytes) {
   EXPECT_FALSE(std::filesystem::exists(path)) << "loading never writes";
   ASSERT_TRUE(p.SavePreferences(path));
   const std::string bytes = ReadFileBytes(path);
-  EXPECT_EQ(bytes.size(), 124u);
-  EXPECT_EQ(bytes, DefaultFile());
+  EXPECT_EQ(bytes.size(), 128u);
+  EXPECT_EQ(bytes, DefaultFile() + Le32(0));
+}
+
+// A file from before the embed flag existed keeps every value it holds; the flag is off.
+TEST(Preferences, AFileOfTheFirstLayoutIsReadWholeWithTheCoverNotEmbedded) {
+  std::string old = DefaultFile();
+  old[0] = 1;                                  // auto-scan on
+  old.replace(old.size() - 4, 4, Le32(7));     // the mini window's left edge
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"ending after the twenty fields", old},
+      {"with a cut flag behind them", old + std::string("\x01\x00", 2)},
+  };
+  TempDir dir;
+  const std::string path = dir.File(kPreferenceFileName);
+  for (const auto& c : cases) {
+    WriteFileBytes(path, c.bytes);
+    CPreferences p(path);
+    EXPECT_EQ(p.m_bAutoScan, 1) << c.name;
+    EXPECT_EQ(p.m_nMiniLeft, 7) << c.name;
+    EXPECT_EQ(p.m_strEncoder, "Corvantis") << c.name;
+    EXPECT_EQ(p.m_bEmbedCover, 0) << c.name;
+  }
+  // Read into a record that had the flag on, the old file still turns it off.
+  CPreferences on("");
+  on.m_bEmbedCover = 1;
+  ASSERT_TRUE(on.Deserialize(old));
+  EXPECT_EQ(on.m_bEmbedCover, 0);
+}
+
+// An older program reads its twenty fields and ignores what follows them: the new file starts
+// with exactly the old layout of the same values, and what a later field may follow is ignored
+// here too.
+TEST(Preferences, ANewFileStartsWithTheFirstLayoutSoOlderProgramsKeepTheirSettings) {
+  TempDir dir;
+  const std::string path = dir.File(kPreferenceFileName);
+  CPreferences p(path);
+  p.m_bEmbedCover = 1;
+  ASSERT_TRUE(p.SavePreferences(path));
+  const std::string bytes = ReadFileBytes(path);
+  EXPECT_EQ(bytes, DefaultFile() + Le32(1));
+
+  WriteFileBytes(path, bytes + Le32(5) + "a field of a later version");
+  const CPreferences read(path);
+  EXPECT_EQ(read.m_bEmbedCover, 1);
+  EXPECT_EQ(read.Serialize(), bytes);
 }
 
 TEST(Preferences, DefaultConstructorUsesTheFileInTheCurrentFolder) {
@@ -135,12 +184,13 @@ TEST(Preferences, EveryFieldRoundTrips) {
   a.m_strFileNameFormat = "NUM - ARTIST - ALBUM - TITLE", a.m_bOnlySearchedArtist = 1, a.m_nServer = -1;
   a.m_bV1Only = 1, a.m_bRemoveDuplicates = 0, a.m_bModifyExisting = 0, a.m_bTrayOnClose = 0;
   a.m_nExtraHeight = 312, a.m_bTrackXofY = 1, a.m_nMainTop = -20, a.m_nMainLeft = 1900;
-  a.m_bMiniMode = 1, a.m_nMiniTop = 7, a.m_nMiniLeft = -3;
+  a.m_bMiniMode = 1, a.m_nMiniTop = 7, a.m_nMiniLeft = -3, a.m_bEmbedCover = 1;
   ASSERT_TRUE(a.SavePreferences(path));
   CPreferences b(path);
   EXPECT_EQ(b.Serialize(), a.Serialize());
   EXPECT_EQ(b.m_nServer, -1);
   EXPECT_EQ(b.m_strCopyright, "(c) 2026 H\xF6lm");
+  EXPECT_EQ(b.m_bEmbedCover, 1);
 }
 
 TEST(Preferences, LongTextsUseTheWiderLengthPrefixes) {
@@ -202,7 +252,7 @@ TEST(Preferences, CutOrCorruptFilesGiveUserDefaultsAndKeepWindowMemoryReadSoFar)
       {"zero bytes", "", 0, 100, 100},
       {"cut inside a text", DefaultFile().substr(0, 20), 0, 100, 100},
       {"length beyond the end", lying, 0, 100, 100},
-      {"cut after the main window's top", full.substr(0, full.size() - 13), 40, 1, 100},
+      {"cut after the main window's top", full.substr(0, full.size() - 17), 40, 1, 100},
   };
   TempDir dir;
   const std::string path = dir.File(kPreferenceFileName);
@@ -271,7 +321,7 @@ TEST(Preferences, AnUnreadableFileRemovedBeforeTheNextSaveIsWrittenAnew) {
 TEST(Preferences, SetDefaultsLeavesWindowMemoryAlone) {
   CPreferences p("");
   p.m_nExtraHeight = 5, p.m_nMainTop = 6, p.m_nMainLeft = 7, p.m_bMiniMode = 1, p.m_nMiniTop = 8, p.m_nMiniLeft = 9;
-  p.m_bAutoScan = 1, p.m_nServer = 2;
+  p.m_bAutoScan = 1, p.m_nServer = 2, p.m_bEmbedCover = 1;
   p.SetDefaults();
   ExpectUserDefaults(p);
   EXPECT_EQ(p.m_nServer, 0);

@@ -482,3 +482,34 @@ TEST(FullDisk, ATagThatMustGrowLeavesTheFileAsItWasAndIsWrittenOnceThereIsRoom) 
 }
 
 }  // namespace
+
+namespace {
+
+// The picture makes a tag that had room for the texts grow: on a full disk neither the picture
+// nor the texts reach the file, which stays as it was, and with room again both do.
+TEST(FullDisk, AFrontCoverThatMakesTheTagGrowLeavesTheFileAsItWas) {
+  const std::string disk = SMALL_DISK;
+  if (!files::IsRegularFile(disk + "/small-disk")) GTEST_SKIP() << "no small disk at " << disk << " (mounting it needs root)";
+  const std::string path = disk + "/song.mp3", filler = disk + "/filler";
+  const std::string before = V23Tag({TextFrame("TIT2", "Title")}, 1024) + SilentAudio(300) +
+                             V1Tag("Title", "Artist", "Album", "1999", "", 1, 17);
+  const std::string cover = "\xFF\xD8" + std::string(40 * 1024, '\x5A') + "\xFF\xD9";
+  WriteFileBytes(path, before);
+  testing_support::FillDisk(filler);
+  CTagFile file;
+  file.LoadFile(path);
+  EXPECT_FALSE(file.WriteTag(Proposal(kNewTexts), false, cover));
+  EXPECT_EQ(ReadFileBytes(path), before);
+  EXPECT_EQ(FolderEntries(disk), (std::vector<std::string>{"filler", "small-disk", "song.mp3"}));
+  EXPECT_EQ(file.GetInfo().Get(TagText::kTitle), "Title");
+
+  tagfiles::RemoveFile(filler);
+  EXPECT_TRUE(file.WriteTag(Proposal(kNewTexts), false, cover));
+  CId3Tag written;
+  written.Link(path);
+  EXPECT_EQ(written.GetFrontCover(), cover);
+  EXPECT_EQ(AudioStream(ReadFileBytes(path)), AudioStream(before));
+  tagfiles::RemoveFile(path);
+}
+
+}  // namespace
