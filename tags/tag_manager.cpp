@@ -73,12 +73,16 @@ std::string CTagManager::GetCurrentTitle() const {
 int CTagManager::RepairFile(CPlayer& player) {
   // A FLAC, WAV, Ogg, MP4 or WMA entry is left alone, and so is the player.
   if (!m_file.IsMpegAudio()) return 0;
+  // Write-ahead: a file the journal could not record is not changed.
+  const CUndoGroupScope group(m_pJournal, UndoGroupKind::kRepair);
+  if (!group.opened() || (m_pJournal && !m_pJournal->RecordTags(m_file.GetPath()))) return 0;
   const std::int32_t position = player.GetListPos();
   const int playing = player.IsPlaying();
   const auto time = static_cast<std::int32_t>(playing == 1 ? player.GetOutputTime() : 0);
   // The player lets go of the file while it is written.
   player.Stop();
   const bool written = m_file.WriteTag(m_proposal, m_prefs.m_bV1Only != 0);
+  if (m_pJournal) m_pJournal->RecordAfter(m_file.GetPath());
   if (position >= 0) player.UpdateEntry(m_file.GetPath(), position);
   // A paused Winamp-interface player says 3 and plays again from the track's start.
   if (playing != 0) {
@@ -100,8 +104,14 @@ int CTagManager::RenameFile(CPlayer& player) {
   const std::string newPath = PathInSameFolder(oldPath, name);
   int renamed = 1;
   if (newPath != oldPath) {
-    renamed = IsUsableFileName(newPath, name) && tagfiles::RenameNoReplace(oldPath, newPath) ? 1 : 0;
+    const CUndoGroupScope group(m_pJournal, UndoGroupKind::kRename);
+    renamed = IsUsableFileName(newPath, name) && group.opened() &&
+                      (!m_pJournal || m_pJournal->RecordRename(oldPath, newPath)) &&
+                      tagfiles::RenameNoReplace(oldPath, newPath)
+                  ? 1
+                  : 0;
     if (renamed) {
+      if (m_pJournal) m_pJournal->RecordAfter(newPath);
       if (position >= 0) {
         player.DeleteIndex(position);
         player.InsertFile(newPath, position);

@@ -6,6 +6,7 @@
 
 #include "tags/tag_file.h"
 #include "tags/tag_texts.h"
+#include "tags/undo_journal.h"
 
 class CAlbum;
 class CPlayer;
@@ -28,6 +29,9 @@ class CTagManager {
   const CTagFile& GetFile() const { return m_file; }
   CTagProposal& GetProposal() { return m_proposal; }
   const CTagProposal& GetProposal() const { return m_proposal; }
+  // Every repair and rename is recorded there before it is made; none records nothing.
+  void SetJournal(CUndoJournal* journal) { m_pJournal = journal; }
+  CUndoJournal* GetJournal() const { return m_pJournal; }
   // The album last handed to BuildProposal (none at first); not owned.
   const CAlbum* GetLastAlbum() const { return m_pLastAlbum; }
 
@@ -42,13 +46,13 @@ class CTagManager {
   std::string GetCurrentTitle() const;
   // Writes the proposal into the loaded file, stopping the player meanwhile and putting it
   // back where it was. 1 when the tags reached the file; 0, with the player untouched, without
-  // a file or for one that is not MPEG audio.
+  // a file, for one that is not MPEG audio, or when the journal could not record the file.
   int RepairFile(CPlayer& player);
   // Renames the loaded file after the format preference, in its folder, while the player lets
   // go of it; the playlist entry is replaced by the new name at its index and the tag object
   // follows the file. 1 when the file carries the formatted name (also when it already did);
   // 0 without a file, for a file that is not MPEG audio, for a name the file system cannot hold
-  // or one another file has.
+  // or one another file has, or when the journal could not record the rename.
   int RenameFile(CPlayer& player);
 
  private:
@@ -57,4 +61,5 @@ class CTagManager {
   CTagFile m_file;
   CTagProposal m_proposal;
   const CAlbum* m_pLastAlbum = nullptr;
+  CUndoJournal* m_pJournal = nullptr;
 };
