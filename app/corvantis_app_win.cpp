@@ -92,6 +92,7 @@ bool CCorvantisApp::InitInstance() {
   m_pAlbums.reset(new (std::nothrow) CAlbumsTab(m_pSheet.get(), {m_pCover.get(), m_pReviews.get(), m_pMini.get()},
                                                 m_pPrefs.get(), m_pId3.get(), Site()));
   if (m_pId3) m_pId3->SetAlbumsTab(m_pAlbums.get());
+  if (m_pCover) m_pCover->SetSaveJournal(m_pId3.get());
   m_pAbout.reset(new (std::nothrow) CAboutTab(m_pPrefs.get()));
   if (!m_pSheet) return false;
 
@@ -108,7 +109,9 @@ bool CCorvantisApp::InitInstance() {
 
   SetMainWindow(m_pSheet.get());
   // Without its window the program would wait unseen and keep every later start out.
-  return m_pSheet->Create();
+  if (!m_pSheet->Create()) return false;
+  if (m_pId3) m_pId3->OfferUnfinishedUndo();
+  return true;
 }
 
 int CCorvantisApp::ExitInstance() {

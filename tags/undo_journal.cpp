@@ -262,6 +262,22 @@ bool CUndoJournal::RecordPicture(const std::string& path) {
   return ReadFileStamp(path, change.before) && ReadWhole(path, change.picture) && RecordChange(change);
 }
 
+bool CUndoJournal::RecordCoverSave(const std::string& path) {
+  if (!files::IsRegularFile(path)) return true;
+  if (!BeginGroup(UndoGroupKind::kCoverSave)) return false;
+  m_bCoverGroup = true;
+  if (RecordPicture(path)) return true;
+  CoverSaved(path);
+  return false;
+}
+
+void CUndoJournal::CoverSaved(const std::string& path) {
+  if (!m_bCoverGroup) return;
+  m_bCoverGroup = false;
+  RecordAfter(path);
+  EndGroup();
+}
+
 void CUndoJournal::RecordAfter(const std::string& path) {
   CFileStamp after;
   if (m_nOpenGroups == 0 || !ReadFileStamp(path, after)) return;

@@ -87,6 +87,11 @@ class CUndoJournal {
   bool RecordTags(const std::string& path);
   bool RecordRename(const std::string& from, const std::string& to);
   bool RecordPicture(const std::string& path);
+  // A cover Save about to replace the file at the path: a group of its own with the old picture
+  // in it; a new file needs nothing. False when the picture could not be recorded (the group is
+  // closed again). CoverSaved closes the group with the picture's new stamp.
+  bool RecordCoverSave(const std::string& path);
+  void CoverSaved(const std::string& path);
   // The file's size and write time after the change recorded last (at its new name for a
   // rename); nothing when the file is not there.
   void RecordAfter(const std::string& path);
@@ -106,6 +111,8 @@ class CUndoJournal {
   std::string m_strPath;
   int m_nOpenGroups = 0;
   std::uint64_t m_nGroup = 0;
+  // A cover Save's group is open.
+  bool m_bCoverGroup = false;
 };
 
 // Keeps a group open for as long as it lives; `opened` says whether its entry was flushed.

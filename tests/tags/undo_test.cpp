@@ -361,17 +361,25 @@ TEST_F(UndoTest, AReplacedPictureComesBackWholeUnlessChangedSince) {
   const std::string cover = dir_.File("Band - Album.jpg");
   for (bool touched : {false, true}) {
     WriteFileBytes(cover, "old picture");
-    ASSERT_TRUE(journal_.BeginGroup(UndoGroupKind::kCoverSave));
-    ASSERT_TRUE(journal_.RecordPicture(cover));
+    ASSERT_TRUE(journal_.RecordCoverSave(cover));
     WriteFileBytes(cover, "new picture, longer");
-    journal_.RecordAfter(cover);
-    journal_.EndGroup();
+    journal_.CoverSaved(cover);
     if (touched) TouchByTime(cover);
     const std::vector<CUndoGroup> groups = journal_.ReadGroups();
+    ASSERT_TRUE(groups.back().finished);
     EXPECT_EQ(DescribeUndo(*LastUndoable(groups)), "the cover saved over Band - Album.jpg");
     EXPECT_EQ(UndoReport(UndoLast()), touched ? "Undone 0 of 1; 1 file changed since: Band - Album.jpg" : "Undone 1 of 1");
     EXPECT_EQ(ReadFileBytes(cover), touched ? "new picture, longer" : "old picture");
   }
+}
+
+TEST_F(UndoTest, ACoverSavedAsANewFileRecordsNothing) {
+  const std::string cover = dir_.File("Band - Album.jpg");
+  ASSERT_TRUE(journal_.RecordCoverSave(cover));
+  WriteFileBytes(cover, "new picture");
+  journal_.CoverSaved(cover);
+  EXPECT_TRUE(journal_.ReadGroups().empty());
+  EXPECT_FALSE(journal_.InGroup());
 }
 
 TEST(UndoReportText, NamesEverySkipByItsReason) {
