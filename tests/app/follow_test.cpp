@@ -59,6 +59,7 @@ constexpr int kRepair = 1013;
 constexpr int kRename = 1010;
 constexpr int kRepairAll = 5685;
 constexpr int kRenameAll = 5686;
+constexpr int kUndo = 1420;
 constexpr int kAllIds[] = {1000, 1001, 1002, 1004, 1006, 1007, 1008, 1014, 1015, 1016, 1017, 1018,
                            1019, 1020, 1021, 1022, 1023, 1024, 1025, 1026, 1027};
 
@@ -668,5 +669,125 @@ TEST_F(PlaylistRunTest, TheScanMarksTheAlbumsTracksFoundAroundThePlayingEntryAnd
   EXPECT_EQ(Field(albums_, kAlbumsStatus), "The Beatles - Help!");
   Click(id3_, kNext);
   ASSERT_NO_FATAL_FAILURE(WaitForTrack(list[21]));
+}
+
+// Undo, against the stand-in player on real files: the journal lives beside the program's
+// preferences, in the test's folder.
+class UndoRunTest : public PlaylistRunTest {
+ protected:
+  // The texts of the program's message box once it shows; the button then ends it.
+  std::vector<std::string> AnswerAny(int button) {
+    const HWND box = program_->WaitForWindow("#32770", "Corvantis", 30000);
+    if (!box) return {};
+    const std::vector<std::string> texts = StaticTexts(box);
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+    Eventually([&] { return !IsWindow(box); });
+    return texts;
+  }
+  static bool HasTextStartingWith(const std::vector<std::string>& texts, const std::string& start) {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(start, 0) == 0; });
+  }
+};
+
+TEST_F(UndoRunTest, ARepairRunKilledHalfwayIsOfferedAtTheNextStartAndEveryFileComesBackWhole) {
+  std::vector<std::string> list;
+  for (int i = 1; i <= 40; ++i) {
+    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+    list.push_back(i % 2 ? Mp3("The Beatles - Misery " + n + ".mp3", "Misery " + n, "The Beatles", "Please Please Me")
+                         : Mp3("Pink Floyd - Lucifer Sam " + n + ".mp3", "Lucifer Sam " + n, "Pink Floyd", ""));
+  }
+  std::map<std::string, std::string> before;
+  for (const std::string& file : list) before[file] = ReadFileBytes(file);
+  ASSERT_TRUE(player_.Start({"--play", player_.WritePlaylist("forty.m3u", list)}));
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(list[0]));
+  PostMessageA(id3_, WM_COMMAND, kRepairAll, 0);
+  ASSERT_NO_FATAL_FAILURE(Answer("Once the process is started it cannot be stopped. \nArtists you haven't looked "
+                                 "with Corvantis won't be repaired. \nDo you want to continue?",
+                                 IDYES));
+  // About half-way the program is killed, as a crash or the task manager would end it.
+  ASSERT_TRUE(Eventually([&] { return Field(id3_, kId3Status) == "Repairing 21 / 40"; })) << Field(id3_, kId3Status);
+  const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, program_->id());
+  ASSERT_NE(process, nullptr);
+  ASSERT_TRUE(TerminateProcess(process, 9));
+  WaitForSingleObject(process, 10000);
+  CloseHandle(process);
+  const auto changed = std::count_if(list.begin(), list.end(), [&](const std::string& f) { return ReadFileBytes(f) != before[f]; });
+  EXPECT_GE(changed, 19) << "the run had got that far";
+  EXPECT_LT(changed, 40) << "and no further";
+
+  // The next start offers to take back what the run changed, and does.
+  program_ = std::make_unique<Program>("", dir_.path().string(), (dir_.path() / "corvantis.exe").string());
+  ASSERT_TRUE(program_->started());
+  const std::vector<std::string> question = AnswerAny(IDYES);
+  EXPECT_TRUE(HasTextStartingWith(question, "Corvantis stopped in the middle of \"Repair all\" (")) << ::testing::PrintToString(question);
+  const std::vector<std::string> report = AnswerAny(IDOK);
+  EXPECT_TRUE(HasTextStartingWith(report, "Undone ")) << ::testing::PrintToString(report);
+  for (const std::string& line : report) EXPECT_EQ(line.find("changed since"), std::string::npos) << line;
+  for (const std::string& file : list) EXPECT_EQ(ReadFileBytes(file), before[file]) << file;
+  // The forty and the fixture's own three: no temporary file is left beside them.
+  EXPECT_EQ(tagtest::FolderEntries((dir_.path() / "music").string()).size(), 43u)
+      << ::testing::PrintToString(tagtest::FolderEntries((dir_.path() / "music").string()));
+  ASSERT_NE(program_->WaitForWindow("#32770", kReady, 20000), nullptr);
+}
+
+TEST_F(UndoRunTest, ARenameRunIsUndoneNamesAndPlaylistEntriesBack) {
+  SavePreferences([](CPreferences& prefs) { prefs.m_strFileNameFormat = "ALBUM - TITLE"; });
+  ASSERT_NO_FATAL_FAILURE(StartPlayer());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(misery_));
+  PostMessageA(id3_, WM_COMMAND, kRenameAll, 0);
+  ASSERT_NO_FATAL_FAILURE(Answer("Once the process is started it cannot be stopped. \nDo you want to continue?", IDYES));
+  ASSERT_TRUE(Eventually([&] { return Field(id3_, kId3Status) == "Playlist renamed"; })) << Field(id3_, kId3Status);
+  ASSERT_FALSE(fs::exists(misery_));
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack((dir_.path() / "music" / "Please Please Me - Misery.mp3").string()));
+
+  player_.TakeLog();
+  PostMessageA(id3_, WM_COMMAND, MAKEWPARAM(kUndo, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(id3_, kUndo)));
+  ASSERT_NO_FATAL_FAILURE(Answer("Undo \"Rename all\" (3 files)?", IDYES));
+  ASSERT_TRUE(Eventually([&] { return Field(id3_, kId3Status) == "Undone 3 of 3"; })) << Field(id3_, kId3Status);
+  const Lines log = player_.TakeLog();
+  int index = 0;
+  for (const std::string& file : {misery_, yesterday_, lucifer_}) {
+    EXPECT_TRUE(fs::exists(file)) << file;
+    const std::string at = " " + std::to_string(index++);
+    EXPECT_LT(IndexOf(log, "editor user 104" + at), IndexOf(log, "editor copydata 106 264" + at + " " + file)) << file;
+    EXPECT_LT(IndexOf(log, "editor copydata 106 264" + at + " " + file), static_cast<long>(log.size())) << file;
+  }
+  EXPECT_EQ(tagtest::FolderEntries((dir_.path() / "music").string()).size(), 3u);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(misery_));
+  EXPECT_TRUE(Eventually([&] { return Ask(104) == 1; })) << "the player plays again";
+}
+
+TEST_F(UndoRunTest, AFileTouchedByAnotherProgramIsSkippedAndNamed) {
+  ASSERT_NO_FATAL_FAILURE(StartPlayer());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(misery_));
+  std::map<std::string, std::string> before;
+  for (const std::string& file : {misery_, yesterday_, lucifer_}) before[file] = ReadFileBytes(file);
+  PostMessageA(id3_, WM_COMMAND, kRepairAll, 0);
+  ASSERT_NO_FATAL_FAILURE(Answer("Once the process is started it cannot be stopped. \nArtists you haven't looked "
+                                 "with Corvantis won't be repaired. \nDo you want to continue?",
+                                 IDYES));
+  ASSERT_TRUE(Eventually([&] { return Field(id3_, kId3Status) == "Playlist repaired"; })) << Field(id3_, kId3Status);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(misery_));
+  // Another program writes into one of the files.
+  const std::string touched = ReadFileBytes(yesterday_) + "another program's bytes";
+  WriteFileBytes(yesterday_, touched);
+
+  PostMessageA(id3_, WM_COMMAND, MAKEWPARAM(kUndo, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(id3_, kUndo)));
+  ASSERT_NO_FATAL_FAILURE(Answer("Undo \"Repair all\" (3 files)?", IDYES));
+  ASSERT_TRUE(Eventually([&] { return Field(id3_, kId3Status).rfind("Undone", 0) == 0; }));
+  EXPECT_EQ(Field(id3_, kId3Status), "Undone 2 of 3; 1 file changed since: The Beatles - Yesterday.mp3");
+  EXPECT_EQ(ReadFileBytes(misery_), before[misery_]);
+  EXPECT_EQ(ReadFileBytes(lucifer_), before[lucifer_]);
+  EXPECT_EQ(ReadFileBytes(yesterday_), touched);
+
+  // Nothing is left to take back: the group is not undone twice.
+  PostMessageA(id3_, WM_COMMAND, MAKEWPARAM(kUndo, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(id3_, kUndo)));
+  EXPECT_TRUE(Eventually([&] { return Field(id3_, kId3Status) == "Nothing to undo"; })) << Field(id3_, kId3Status);
 }
 }  // namespace
