@@ -684,6 +684,16 @@ class UndoRunTest : public PlaylistRunTest {
     Eventually([&] { return !IsWindow(box); });
     return texts;
   }
+  // "Repair all tracks of the playlist", answered Yes.
+  void StartRepairRun() {
+    PostMessageA(id3_, WM_COMMAND, kRepairAll, 0);
+    ASSERT_NO_FATAL_FAILURE(Answer("Once the process is started it cannot be stopped. \nArtists you haven't looked "
+                                   "with Corvantis won't be repaired. \nDo you want to continue?",
+                                   IDYES));
+  }
+  void ClickUndo() {
+    ClickUndo();
+  }
   static bool HasTextStartingWith(const std::vector<std::string>& texts, const std::string& start) {
     return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(start, 0) == 0; });
   }
@@ -702,10 +712,7 @@ TEST_F(UndoRunTest, ARepairRunKilledHalfwayIsOfferedAtTheNextStartAndEveryFileCo
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   ShowPage(3);
   ASSERT_NO_FATAL_FAILURE(WaitForTrack(list[0]));
-  PostMessageA(id3_, WM_COMMAND, kRepairAll, 0);
-  ASSERT_NO_FATAL_FAILURE(Answer("Once the process is started it cannot be stopped. \nArtists you haven't looked "
-                                 "with Corvantis won't be repaired. \nDo you want to continue?",
-                                 IDYES));
+  ASSERT_NO_FATAL_FAILURE(StartRepairRun());
   // About half-way the program is killed, as a crash or the task manager would end it.
   ASSERT_TRUE(Eventually([&] { return Field(id3_, kId3Status) == "Repairing 21 / 40"; })) << Field(id3_, kId3Status);
   const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, program_->id());
@@ -745,7 +752,7 @@ TEST_F(UndoRunTest, ARenameRunIsUndoneNamesAndPlaylistEntriesBack) {
   ASSERT_NO_FATAL_FAILURE(WaitForTrack((dir_.path() / "music" / "Please Please Me - Misery.mp3").string()));
 
   player_.TakeLog();
-  PostMessageA(id3_, WM_COMMAND, MAKEWPARAM(kUndo, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(id3_, kUndo)));
+  ClickUndo();
   ASSERT_NO_FATAL_FAILURE(Answer("Undo \"Rename all\" (3 files)?", IDYES));
   ASSERT_TRUE(Eventually([&] { return Field(id3_, kId3Status) == "Undone 3 of 3"; })) << Field(id3_, kId3Status);
   const Lines log = player_.TakeLog();
@@ -766,28 +773,24 @@ TEST_F(UndoRunTest, AFileTouchedByAnotherProgramIsSkippedAndNamed) {
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   ShowPage(3);
   ASSERT_NO_FATAL_FAILURE(WaitForTrack(misery_));
-  std::map<std::string, std::string> before;
-  for (const std::string& file : {misery_, yesterday_, lucifer_}) before[file] = ReadFileBytes(file);
-  PostMessageA(id3_, WM_COMMAND, kRepairAll, 0);
-  ASSERT_NO_FATAL_FAILURE(Answer("Once the process is started it cannot be stopped. \nArtists you haven't looked "
-                                 "with Corvantis won't be repaired. \nDo you want to continue?",
-                                 IDYES));
+  const std::string misery = ReadFileBytes(misery_), lucifer = ReadFileBytes(lucifer_);
+  ASSERT_NO_FATAL_FAILURE(StartRepairRun());
   ASSERT_TRUE(Eventually([&] { return Field(id3_, kId3Status) == "Playlist repaired"; })) << Field(id3_, kId3Status);
   ASSERT_NO_FATAL_FAILURE(WaitForTrack(misery_));
   // Another program writes into one of the files.
   const std::string touched = ReadFileBytes(yesterday_) + "another program's bytes";
   WriteFileBytes(yesterday_, touched);
 
-  PostMessageA(id3_, WM_COMMAND, MAKEWPARAM(kUndo, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(id3_, kUndo)));
+  ClickUndo();
   ASSERT_NO_FATAL_FAILURE(Answer("Undo \"Repair all\" (3 files)?", IDYES));
   ASSERT_TRUE(Eventually([&] { return Field(id3_, kId3Status).rfind("Undone", 0) == 0; }));
   EXPECT_EQ(Field(id3_, kId3Status), "Undone 2 of 3; 1 file changed since: The Beatles - Yesterday.mp3");
-  EXPECT_EQ(ReadFileBytes(misery_), before[misery_]);
-  EXPECT_EQ(ReadFileBytes(lucifer_), before[lucifer_]);
+  EXPECT_EQ(ReadFileBytes(misery_), misery);
+  EXPECT_EQ(ReadFileBytes(lucifer_), lucifer);
   EXPECT_EQ(ReadFileBytes(yesterday_), touched);
 
   // Nothing is left to take back: the group is not undone twice.
-  PostMessageA(id3_, WM_COMMAND, MAKEWPARAM(kUndo, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(id3_, kUndo)));
+  ClickUndo();
   EXPECT_TRUE(Eventually([&] { return Field(id3_, kId3Status) == "Nothing to undo"; })) << Field(id3_, kId3Status);
 }
 }  // namespace
