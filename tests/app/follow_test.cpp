@@ -691,8 +691,9 @@ class UndoRunTest : public PlaylistRunTest {
                                    "with Corvantis won't be repaired. \nDo you want to continue?",
                                    IDYES));
   }
+  // Posted, not sent: the click's question box holds the page's thread until it is answered.
   void ClickUndo() {
-    ClickUndo();
+    PostMessageA(id3_, WM_COMMAND, MAKEWPARAM(kUndo, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(id3_, kUndo)));
   }
   static bool HasTextStartingWith(const std::vector<std::string>& texts, const std::string& start) {
     return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(start, 0) == 0; });
