@@ -80,18 +80,27 @@ std::string Text(HWND window) {
   return text;
 }
 
+// A message to a window of another process. A program that stops answering fails the test
+// after half a minute instead of holding it (and the run) for good.
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, 30000, &result)) {
+    ADD_FAILURE() << "no answer to message " << message << " within 30 s";
+  }
+  return static_cast<LRESULT>(result);
+}
+
 // Edit controls of another process give their text only to WM_GETTEXT.
 std::string Field(HWND page, int id) {
   char text[1024] = "";
-  GetDlgItemTextA(page, id, text, sizeof text);
+  Send(GetDlgItem(page, id), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
   return text;
 }
 
-// Waits up to 20 s for the condition.
+// Waits up to 20 s for the condition, however long each look at it takes.
 bool Eventually(const std::function<bool()>& condition) {
-  for (int i = 0; i < 2000; ++i) {
+  for (const ULONGLONG end = GetTickCount64() + 20000; GetTickCount64() < end; Sleep(10)) {
     if (condition()) return true;
-    Sleep(10);
   }
   return condition();
 }
@@ -150,10 +159,10 @@ class FollowTest : public ::testing::Test {
     ASSERT_NE(id3_, nullptr);
   }
   // The page writes its fields when it paints, so it has to be in sight.
-  void ShowPage(int index) { SendMessageA(main_, PSM_SETCURSEL, static_cast<WPARAM>(index), 0); }
+  void ShowPage(int index) { Send(main_, PSM_SETCURSEL, static_cast<WPARAM>(index), 0); }
 
   void Click(HWND page, int id) {
-    SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
+    Send(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
   }
   bool Searching() const { return Field(albums_, kAlbumsSearch) == "Stop"; }
   // Waits until the page shows the file and the search it started, if any, has ended.
@@ -162,7 +171,7 @@ class FollowTest : public ::testing::Test {
     ASSERT_TRUE(Eventually([&] { return !Searching() && Text(main_) == kReady; }));
   }
   int AlbumRows() const {
-    return static_cast<int>(SendMessageA(GetDlgItem(albums_, kAlbumsList), LVM_GETITEMCOUNT, 0, 0));
+    return static_cast<int>(Send(GetDlgItem(albums_, kAlbumsList), LVM_GETITEMCOUNT, 0, 0));
   }
   std::string AlbumRowTitle(int row) const {
     // The list belongs to another process: the text travels through a buffer there.
@@ -191,7 +200,7 @@ std::string FollowTest::ListViewText(HWND list, int row, int column) {
   item.pszText = remote + sizeof(LVITEMA);
   item.cchTextMax = kText;
   WriteProcessMemory(process, remote, &item, sizeof item, nullptr);
-  SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote));
+  Send(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(remote));
   char text[kText] = "";
   ReadProcessMemory(process, remote + sizeof(LVITEMA), text, kText - 1, nullptr);
   VirtualFreeEx(process, remote, 0, MEM_RELEASE);
@@ -387,11 +396,11 @@ TEST_F(FollowTest, AHungPlayerLeavesTheProgramResponsive) {
   Sleep(2500);
   // Typed and posted input still reaches the program while the player hangs: "Use for tags"
   // turns to the ID3 Manager page, and the search box takes text.
-  const HWND tabs = reinterpret_cast<HWND>(SendMessageA(main_, PSM_GETTABCONTROL, 0, 0));
-  ASSERT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 0);
+  const HWND tabs = reinterpret_cast<HWND>(Send(main_, PSM_GETTABCONTROL, 0, 0));
+  ASSERT_EQ(Send(tabs, TCM_GETCURSEL, 0, 0), 0);
   PostMessageA(albums_, WM_COMMAND, MAKEWPARAM(kAlbumsUseForTags, BN_CLICKED),
                reinterpret_cast<LPARAM>(GetDlgItem(albums_, kAlbumsUseForTags)));
-  EXPECT_TRUE(Eventually([&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == 3; }));
+  EXPECT_TRUE(Eventually([&] { return Send(tabs, TCM_GETCURSEL, 0, 0) == 3; }));
   SetDlgItemTextA(albums_, kAlbumsSearchBox, "still here");
   EXPECT_EQ(Field(albums_, kAlbumsSearchBox), "still here");
   EXPECT_FALSE(Answers(player_.mainWindow())) << "the player hung throughout";
@@ -420,7 +429,7 @@ class PlaylistRunTest : public FollowTest {
     ASSERT_TRUE(Eventually([&] { return !IsWindow(box); }));
   }
   // What the player says of itself: its entry, whether it plays, how far into the track.
-  LRESULT Ask(LPARAM code) const { return SendMessageA(player_.mainWindow(), WM_USER, 0, code); }
+  LRESULT Ask(LPARAM code) const { return Send(player_.mainWindow(), WM_USER, 0, code); }
   static long IndexOf(const Lines& log, const std::string& line) {
     return static_cast<long>(std::find(log.begin(), log.end(), line) - log.begin());
   }
@@ -632,7 +641,7 @@ TEST_F(PlaylistRunTest, TheScanMarksTheAlbumsTracksFoundAroundThePlayingEntryAnd
   WriteFileBytes(list[34], tagtest::SilentAudio(20));
   list[35] = Mp3("The Beatles - Another Girl.mp3", "Another Girl", "The Beatles", "Help!");
   ASSERT_TRUE(player_.Start({"--play", player_.WritePlaylist("scan.m3u", list)}));
-  SendMessageA(player_.mainWindow(), WM_USER, 20, 121);
+  Send(player_.mainWindow(), WM_USER, 20, 121);
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   ShowPage(3);
   ASSERT_NO_FATAL_FAILURE(WaitForTrack(list[20]));
@@ -645,7 +654,7 @@ TEST_F(PlaylistRunTest, TheScanMarksTheAlbumsTracksFoundAroundThePlayingEntryAnd
   player_.TakeLog();
   Click(albums_, kAlbumsScan);
   const HWND tracks = GetDlgItem(albums_, kAlbumsTracks);
-  const int rows = static_cast<int>(SendMessageA(tracks, LVM_GETITEMCOUNT, 0, 0));
+  const int rows = static_cast<int>(Send(tracks, LVM_GETITEMCOUNT, 0, 0));
   ASSERT_EQ(rows, 14);
   std::map<std::string, std::string> marks;
   for (int row = 0; row < rows; ++row) marks[ListViewText(tracks, row, 1)] = ListViewText(tracks, row, 2);
