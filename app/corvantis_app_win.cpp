@@ -98,6 +98,7 @@ bool CCorvantisApp::InitInstance() {
     m_pId3->SetAlbumsTab(m_pAlbums.get());
     m_pId3->SetFrontCoverSource(EmbeddedCoverOf);
   }
+  if (m_pCover) m_pCover->SetSaveJournal(m_pId3.get());
   m_pAbout.reset(new (std::nothrow) CAboutTab(m_pPrefs.get()));
   if (!m_pSheet) return false;
 
@@ -114,7 +115,9 @@ bool CCorvantisApp::InitInstance() {
 
   SetMainWindow(m_pSheet.get());
   // Without its window the program would wait unseen and keep every later start out.
-  return m_pSheet->Create();
+  if (!m_pSheet->Create()) return false;
+  if (m_pId3) m_pId3->OfferUnfinishedUndo();
+  return true;
 }
 
 int CCorvantisApp::ExitInstance() {

@@ -27,6 +27,18 @@ std::string ShowCoverPicture(const std::string& largePath, const std::string& me
 // was when the picture is none or the copy failed.
 bool SaveCoverPicture(const std::string& largePath, const std::string& target, const ShowPicture& decodes);
 
+// Where a Save that replaces an existing file is recorded first, so that it can be taken back.
+class ICoverSaveJournal {
+ public:
+  // False when the file could not be recorded: then it is not replaced.
+  virtual bool BeforeReplace(const std::string& path) = 0;
+  // After the Save, whether or not it went through.
+  virtual void AfterReplace(const std::string& path) = 0;
+
+ protected:
+  ~ICoverSaveJournal() = default;
+};
+
 // "<artist> - <title>.jpg", the texts as they are.
 std::string CoverFileName(const std::string& artist, const std::string& title);
 

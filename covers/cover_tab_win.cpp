@@ -52,8 +52,13 @@ void CCoverTab::OnSave() {
   if (!m_pAlbum) return;
   const std::string& folder = m_pPrefs->m_strCoverFolder;
   const std::string target = CoverSavePath(folder, m_pAlbum->GetArtist(), m_pAlbum->GetProductName());
-  const bool saved = !target.empty() && SaveCoverPicture(m_pAlbum->GetLargePictureFileName(), target,
-                                                         [this](const std::string& path) { return m_picture.Decodes(path); });
+  // A picture it replaces is recorded first; one that cannot be recorded is not replaced.
+  const bool journaled = !target.empty() && m_pSaveJournal;
+  const bool recorded = !journaled || m_pSaveJournal->BeforeReplace(target);
+  const bool saved = !target.empty() && recorded &&
+                     SaveCoverPicture(m_pAlbum->GetLargePictureFileName(), target,
+                                      [this](const std::string& path) { return m_picture.Decodes(path); });
+  if (journaled) m_pSaveJournal->AfterReplace(target);
   SetStatus(saved ? kCoverSaved + folder : kCannotSaveCover);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "albums/album_view.h"
+#include "covers/cover_file.h"
 #include "covers/pic_view_win.h"
 #include "layout/resizable_page_win.h"
 #include "res/resource.h"
@@ -22,6 +23,8 @@ class CCoverTab : public CResizablePage, public IAlbumView {
   // The album's cover from the cache, the placeholder without one; 0 and nothing done before
   // the page has painted since the main window last did.
   int UpdateCover();
+  // Wired once at start-up: where a Save over an existing file is recorded first.
+  void SetSaveJournal(ICoverSaveJournal* journal) { m_pSaveJournal = journal; }
   // The main window has painted: albums handed over until the page paints again are only
   // stored, and its next paint shows the last of them.
   void MarkStale() { m_bShown = 0; }
@@ -40,6 +43,7 @@ class CCoverTab : public CResizablePage, public IAlbumView {
 
   CPreferences* m_pPrefs;
   ISearchHost* m_pSheet;
+  ICoverSaveJournal* m_pSaveJournal = nullptr;
   CAlbum* m_pAlbum = nullptr;
   int32_t m_bShown = 0;
   CPicView m_picture;

@@ -121,6 +121,7 @@
 #define IDC_ID3_NEXT 1011
 #define IDC_ID3_PREVIOUS 1012
 #define IDC_ID3_REPAIR 1013
+#define IDC_ID3_UNDO 1420
 
 // Reviews (108)
 #define IDC_REVIEWS_TEXT 1000

@@ -2,7 +2,8 @@
 # The whole-playlist repair run under Wine: corvantis.exe repairs a playlist of COUNT small MP3
 # files that the stand-in player holds, with every artist's answers cached beforehand (no
 # request during the runs), next to the same run in one process with the player replaced by
-# an in-memory playlist and no windows. Prints entries per second of both and their ratio.
+# an in-memory playlist and no windows, that run once more with the undo journal recording every
+# file first. Prints entries per second of each, their ratio and what the journal adds.
 #   bash scripts/bench-repair-run.sh [RUNS] [COUNT]     # defaults 3 and 200
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,9 +34,13 @@ median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1
 program=($(tr -d '\r' < "$state/timing.raw" | awk '$1 == "program_ms" {print $2}'))
 library=($(tr -d '\r' < "$state/timing.raw" | awk '$1 == "library_ms" {print $2}'))
 p=$(median "${program[@]}")
+journal=($(tr -d '\r' < "$state/timing.raw" | awk '$1 == "journal_ms" {print $2}'))
 l=$(median "${library[@]}")
+j=$(median "${journal[@]}")
 echo "catalogue requests during the runs: $requests_during_runs"
-awk -v p="$p" -v l="$l" -v n="$count" -v r="$runs" 'BEGIN {
+awk -v p="$p" -v l="$l" -v j="$j" -v n="$count" -v r="$runs" 'BEGIN {
   printf "program, following the stand-in player (median of %d): %.0f ms, %.1f entries/s\n", r, p, n * 1000 / p
   printf "library only, same run in one process (median of %d): %.0f ms, %.1f entries/s\n", r, l, n * 1000 / l
-  printf "ratio program / library: %.2f; following the player costs %.1f ms an entry\n", p / l, (p - l) / n }'
+  printf "library with the undo journal (median of %d): %.0f ms, %.1f entries/s\n", r, j, n * 1000 / j
+  printf "ratio program / library: %.2f; following the player costs %.1f ms an entry\n", p / l, (p - l) / n
+  printf "the journal adds %.1f ms an entry (ratio %.2f)\n", (j - l) / n, j / l }'

@@ -17,5 +17,8 @@ bool RenameNoReplace(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);
 // Cuts the file to its first `size` bytes.
 bool TruncateFile(const std::string& path, std::uint64_t size);
+// A regular file's size and last write time (in the platform's own finest unit, only ever
+// compared with another stamp of the same platform); false when there is none at the path.
+bool FileStamp(const std::string& path, std::uint64_t& size, std::int64_t& writeTime);
 
 }  // namespace tagfiles

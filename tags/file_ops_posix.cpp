@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tags/file_ops.h"
@@ -25,6 +26,14 @@ bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
 bool TruncateFile(const std::string& path, std::uint64_t size) {
   return ::truncate(path.c_str(), static_cast<off_t>(size)) == 0;
+}
+
+bool FileStamp(const std::string& path, std::uint64_t& size, std::int64_t& writeTime) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  size = static_cast<std::uint64_t>(info.st_size);
+  writeTime = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  return true;
 }
 
 }  // namespace tagfiles

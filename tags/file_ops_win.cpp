@@ -50,4 +50,16 @@ bool TruncateFile(const std::string& path, std::uint64_t size) {
   return cut;
 }
 
+bool FileStamp(const std::string& path, std::uint64_t& size, std::int64_t& writeTime) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return false;
+  }
+  size = static_cast<std::uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+  writeTime = static_cast<std::int64_t>(static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32 |
+                                        data.ftLastWriteTime.dwLowDateTime);
+  return true;
+}
+
 }  // namespace tagfiles

@@ -33,7 +33,9 @@ const CPreferences& PreferencesOrDefaults(const CPrefTab* prefs) {
 }  // namespace
 
 CID3Tab::CID3Tab(CPrefTab* prefs, CComponentModule& module, const std::string& siteUrl)
-    : CResizablePage(IDD_ID3), m_pPrefs(prefs), m_module(module), m_tags(PreferencesOrDefaults(prefs), siteUrl) {}
+    : CResizablePage(IDD_ID3), m_pPrefs(prefs), m_module(module), m_tags(PreferencesOrDefaults(prefs), siteUrl) {
+  m_tags.SetJournal(&m_journal);
+}
 
 CID3Tab::~CID3Tab() = default;
 
@@ -44,6 +46,7 @@ const wnd::MessageMap* CID3Tab::GetMessageMap() const {
       wnd::OnCommand<&CID3Tab::OnRepair>(IDC_ID3_REPAIR),
       wnd::OnCommand<&CID3Tab::OnRename>(IDC_ID3_RENAME),
       wnd::OnCommand<&CID3Tab::OnAllMenu>(IDC_ID3_ALL),
+      wnd::OnCommand<&CID3Tab::OnUndo>(IDC_ID3_UNDO),
       wnd::OnMenuCommand<&CID3Tab::OnRepairAll>(ID_REPAIR_ALL),
       wnd::OnMenuCommand<&CID3Tab::OnRenameAll>(ID_RENAME_ALL),
       wnd::OnMessage<&CID3Tab::OnPaint>(WM_PAINT),
@@ -144,6 +147,48 @@ void CID3Tab::OnRenameAll() {
   if (!m_pPrefs) return;
   SelectPlayer();
   CPlaylistRuns(m_tags, *m_pPrefs, *this).RenameAll();
+}
+
+BOOL CID3Tab::PreTranslateMessage(MSG* msg) {
+  if (msg->message == WM_KEYDOWN && msg->wParam == 'Z' && (GetKeyState(VK_CONTROL) & 0x8000) != 0) {
+    char kind[16] = {};
+    GetClassNameA(msg->hwnd, kind, sizeof kind);
+    const bool typing = lstrcmpiA(kind, "Edit") == 0 && (GetWindowLongA(msg->hwnd, GWL_STYLE) & ES_READONLY) == 0;
+    if (!typing) {
+      OnUndo();
+      return TRUE;
+    }
+  }
+  return CResizablePage::PreTranslateMessage(msg);
+}
+
+void CID3Tab::OnUndo() {
+  const std::vector<CUndoGroup> groups = m_journal.ReadGroups();
+  const CUndoGroup* last = LastUndoable(groups);
+  if (!last) {
+    ::SetDlgItemTextA(hwnd(), IDC_ID3_STATUS, kNothingToUndo);
+    return;
+  }
+  // One file is taken back at once; a run, or what a crash left, only after a question.
+  if ((last->IsRun() || !last->finished) && !AskYesNo(UndoQuestion(*last))) return;
+  Undo(*last);
+}
+
+void CID3Tab::OfferUnfinishedUndo() {
+  const std::vector<CUndoGroup> groups = m_journal.ReadGroups();
+  const CUndoGroup* run = UnfinishedRun(groups);
+  if (run && AskYesNo(UndoQuestion(*run))) wnd::ShowMessage(Undo(*run), MB_OK | MB_ICONINFORMATION);
+}
+
+std::string CID3Tab::Undo(const CUndoGroup& group) {
+  SelectPlayer();
+  const std::string report = UndoReport(UndoGroup(m_journal, group, *m_pPlayer, m_tags.GetFile()));
+  // The loaded file may hold its old tags or name again.
+  m_tags.BuildProposal(m_tags.GetLastAlbum());
+  ::SetDlgItemTextA(hwnd(), IDC_ID3_STATUS, report.c_str());
+  if (m_pAlbumsTab) m_pAlbumsTab->ShowResultsAgain();
+  ::InvalidateRect(hwnd(), nullptr, TRUE);
+  return report;
 }
 
 // A run holds this thread until it ends: the page is painted now, not from the message loop.

@@ -6,12 +6,15 @@
 #include <string>
 
 #include "albums/playlist_scan.h"
+#include "covers/cover_file.h"
 #include "layout/resizable_page_win.h"
 #include "player/winamp_win.h"
 #include "player/wmp_player_win.h"
 #include "res/resource.h"
 #include "tags/playlist_runs.h"
 #include "tags/tag_manager.h"
+#include "tags/undo.h"
+#include "tags/undo_journal.h"
 
 class CAlbum;
 class CComponentModule;
@@ -34,7 +37,7 @@ class IAlbumsPage {
   ~IAlbumsPage() = default;
 };
 
-class CID3Tab : public CResizablePage, public IScanPage, private IPlaylistRunPage {
+class CID3Tab : public CResizablePage, public IScanPage, public ICoverSaveJournal, private IPlaylistRunPage {
  public:
   // The module is locked while the media-player link's remote host lives; siteUrl is
   // proposed as every file's URL.
@@ -60,10 +63,17 @@ class CID3Tab : public CResizablePage, public IScanPage, private IPlaylistRunPag
   const std::string& GetTagAlbum() const { return m_tags.GetFile().GetInfo().Get(TagText::kAlbum); }
   // Writes the loaded path, the tag and the proposal into the fields.
   void Paint();
+  // At start: a run the program did not live to finish is offered for undo.
+  void OfferUnfinishedUndo();
+  // A cover Save over an existing picture goes into the same journal, taken back by Undo too.
+  bool BeforeReplace(const std::string& path) override { return m_journal.RecordCoverSave(path); }
+  void AfterReplace(const std::string& path) override { m_journal.CoverSaved(path); }
 
  protected:
   const wnd::MessageMap* GetMessageMap() const override;
   BOOL OnInitDialog() override;
+  // Ctrl+Z is the Undo button, except in a field the user types into, which takes back its typing.
+  BOOL PreTranslateMessage(MSG* msg) override;
 
  private:
   LRESULT OnPaint(WPARAM, LPARAM);
@@ -75,6 +85,10 @@ class CID3Tab : public CResizablePage, public IScanPage, private IPlaylistRunPag
   void OnAllMenu();
   void OnRepairAll();
   void OnRenameAll();
+  // Takes back the last change or, after asking, the last run.
+  void OnUndo();
+  // Takes the group back and shows the report in the status line; returns the report.
+  std::string Undo(const CUndoGroup& group);
   // What the whole-playlist runs ask of the page.
   void ShowStatus(const std::string& text) override;
   bool AskYesNo(const std::string& question) override;
@@ -92,5 +106,7 @@ class CID3Tab : public CResizablePage, public IScanPage, private IPlaylistRunPag
   CWmpPlayer m_mediaPlayer;
   CPlayer* m_pPlayer = &m_winamp;
   CTagManager m_tags;
+  // Beside the preference file.
+  CUndoJournal m_journal{kUndoJournalFileName};
   std::unique_ptr<CWmpHostWindow> m_pMediaPlayerHost;
 };

@@ -3,6 +3,7 @@
 #include "player/player.h"
 #include "prefs/preferences.h"
 #include "tags/tag_manager.h"
+#include "tags/undo_journal.h"
 
 std::string RunProgressText(const char* verb, int done, int count) {
   return std::string(verb) + " " + std::to_string(done) + " / " + std::to_string(count);
@@ -54,11 +55,15 @@ void CPlaylistRuns::RepairAll() {
     return;
   }
   const PlayerState state = StopPlayer();
-  Walk("Repairing", kPlaylistRepaired, state, [this] {
-    m_page.SearchCache(m_tags.GetProposal().Get(TagText::kArtist));
-    // The player is stopped, so the repair leaves it stopped.
-    m_tags.RepairFile(m_page.ActivePlayer());
-  });
+  {
+    // The run is one group of the journal, taken back as a whole; a crash leaves it open.
+    const CUndoGroupScope group(m_tags.GetJournal(), UndoGroupKind::kRepairAll);
+    Walk("Repairing", kPlaylistRepaired, state, [this] {
+      m_page.SearchCache(m_tags.GetProposal().Get(TagText::kArtist));
+      // The player is stopped, so the repair leaves it stopped.
+      m_tags.RepairFile(m_page.ActivePlayer());
+    });
+  }
   // The run's searches replaced the album list: an album from before is gone and the one left
   // belongs to the last entry's artist. The restored track gets its album from the search below.
   PutPlayerBack(state, nullptr);
@@ -71,7 +76,10 @@ void CPlaylistRuns::RenameAll() {
   // No search runs here, so the album of the track before the run is still there to go back to.
   const CAlbum* album = m_tags.GetLastAlbum();
   const PlayerState state = StopPlayer();
-  Walk("Renaming", kPlaylistRenamed, state, [this] { m_tags.RenameFile(m_page.ActivePlayer()); });
+  {
+    const CUndoGroupScope group(m_tags.GetJournal(), UndoGroupKind::kRenameAll);
+    Walk("Renaming", kPlaylistRenamed, state, [this] { m_tags.RenameFile(m_page.ActivePlayer()); });
+  }
   PutPlayerBack(state, album);
   Resume(state);
 }

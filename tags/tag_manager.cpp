@@ -78,6 +78,9 @@ int CTagManager::RepairFile(CPlayer& player) {
   // It is made before the player stops, which keeps the pause as short as the write.
   const bool embedding = m_prefs.m_bEmbedCover && !v1Only;
   const std::string cover = embedding && m_pLastAlbum && m_frontCover ? m_frontCover(*m_pLastAlbum) : std::string();
+  // Write-ahead: a file the journal could not record is not changed.
+  const CUndoGroupScope group(m_pJournal, UndoGroupKind::kRepair);
+  if (!group.opened() || (m_pJournal && !m_pJournal->RecordTags(m_file.GetPath()))) return 0;
   const std::int32_t position = player.GetListPos();
   const int playing = player.IsPlaying();
   const auto time = static_cast<std::int32_t>(playing == 1 ? player.GetOutputTime() : 0);
@@ -85,6 +88,7 @@ int CTagManager::RepairFile(CPlayer& player) {
   player.Stop();
   // A file copied anyway gets room for a cover, also when this album has none yet.
   const bool written = m_file.WriteTag(m_proposal, v1Only, cover, embedding ? kMaxFrontCoverBytes : 0);
+  if (m_pJournal) m_pJournal->RecordAfter(m_file.GetPath());
   if (position >= 0) player.UpdateEntry(m_file.GetPath(), position);
   // A paused Winamp-interface player says 3 and plays again from the track's start.
   if (playing != 0) {
@@ -106,8 +110,14 @@ int CTagManager::RenameFile(CPlayer& player) {
   const std::string newPath = PathInSameFolder(oldPath, name);
   int renamed = 1;
   if (newPath != oldPath) {
-    renamed = IsUsableFileName(newPath, name) && tagfiles::RenameNoReplace(oldPath, newPath) ? 1 : 0;
+    const CUndoGroupScope group(m_pJournal, UndoGroupKind::kRename);
+    renamed = IsUsableFileName(newPath, name) && group.opened() &&
+                      (!m_pJournal || m_pJournal->RecordRename(oldPath, newPath)) &&
+                      tagfiles::RenameNoReplace(oldPath, newPath)
+                  ? 1
+                  : 0;
     if (renamed) {
+      if (m_pJournal) m_pJournal->RecordAfter(newPath);
       if (position >= 0) {
         player.DeleteIndex(position);
         player.InsertFile(newPath, position);

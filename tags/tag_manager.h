@@ -7,6 +7,7 @@
 
 #include "tags/tag_file.h"
 #include "tags/tag_texts.h"
+#include "tags/undo_journal.h"
 
 class CAlbum;
 class CPlayer;
@@ -32,6 +33,9 @@ class CTagManager {
   const CTagFile& GetFile() const { return m_file; }
   CTagProposal& GetProposal() { return m_proposal; }
   const CTagProposal& GetProposal() const { return m_proposal; }
+  // Every repair and rename is recorded there before it is made; none records nothing.
+  void SetJournal(CUndoJournal* journal) { m_pJournal = journal; }
+  CUndoJournal* GetJournal() const { return m_pJournal; }
   // The album last handed to BuildProposal (none at first); not owned.
   const CAlbum* GetLastAlbum() const { return m_pLastAlbum; }
 
@@ -50,14 +54,15 @@ class CTagManager {
   std::string GetCurrentTitle() const;
   // Writes the proposal into the loaded file, stopping the player meanwhile and putting it
   // back where it was. With the embed preference on (and version 2 frames written), the last
-  // album's cover goes into the same write as its front-cover picture. 1 when the tags reached the file; 0, with the player untouched, without
-  // a file or for one that is not MPEG audio.
+  // album's cover goes into the same write as its front-cover picture. 1 when the tags reached
+  // the file; 0, with the player untouched, without a file, for one that is not MPEG audio, or
+  // when the journal could not record the file.
   int RepairFile(CPlayer& player);
   // Renames the loaded file after the format preference, in its folder, while the player lets
   // go of it; the playlist entry is replaced by the new name at its index and the tag object
   // follows the file. 1 when the file carries the formatted name (also when it already did);
   // 0 without a file, for a file that is not MPEG audio, for a name the file system cannot hold
-  // or one another file has.
+  // or one another file has, or when the journal could not record the rename.
   int RenameFile(CPlayer& player);
 
  private:
@@ -67,4 +72,5 @@ class CTagManager {
   CTagProposal m_proposal;
   const CAlbum* m_pLastAlbum = nullptr;
   FrontCoverSource m_frontCover;
+  CUndoJournal* m_pJournal = nullptr;
 };

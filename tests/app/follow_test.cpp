@@ -62,6 +62,7 @@ constexpr int kRepair = 1013;
 constexpr int kRename = 1010;
 constexpr int kRepairAll = 5685;
 constexpr int kRenameAll = 5686;
+constexpr int kUndo = 1420;
 constexpr int kAllIds[] = {1000, 1001, 1002, 1004, 1006, 1007, 1008, 1014, 1015, 1016, 1017, 1018,
                            1019, 1020, 1021, 1022, 1023, 1024, 1025, 1026, 1027};
 
@@ -82,10 +83,20 @@ std::string Text(HWND window) {
   return text;
 }
 
+// A message to a window of another process. A program that stops answering fails the test
+// after half a minute instead of holding it (and the run) for good.
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, 30000, &result)) {
+    ADD_FAILURE() << "no answer to message " << message << " within 30 s";
+  }
+  return static_cast<LRESULT>(result);
+}
+
 // Edit controls of another process give their text only to WM_GETTEXT.
 std::string Field(HWND page, int id) {
   char text[1024] = "";
-  GetDlgItemTextA(page, id, text, sizeof text);
+  Send(GetDlgItem(page, id), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
   return text;
 }
 
@@ -143,10 +154,10 @@ class FollowTest : public ::testing::Test {
     ASSERT_NE(id3_, nullptr);
   }
   // The page writes its fields when it paints, so it has to be in sight.
-  void ShowPage(int index) { SendMessageA(main_, PSM_SETCURSEL, static_cast<WPARAM>(index), 0); }
+  void ShowPage(int index) { Send(main_, PSM_SETCURSEL, static_cast<WPARAM>(index), 0); }
 
   void Click(HWND page, int id) {
-    SendMessageA(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
+    Send(page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
   }
   bool Searching() const { return Field(albums_, kAlbumsSearch) == "Stop"; }
   // Waits until the page shows the file and the search it started, if any, has ended.
@@ -155,7 +166,7 @@ class FollowTest : public ::testing::Test {
     ASSERT_TRUE(Eventually([&] { return !Searching() && Text(main_) == kReady; }));
   }
   int AlbumRows() const {
-    return static_cast<int>(SendMessageA(GetDlgItem(albums_, kAlbumsList), LVM_GETITEMCOUNT, 0, 0));
+    return static_cast<int>(Send(GetDlgItem(albums_, kAlbumsList), LVM_GETITEMCOUNT, 0, 0));
   }
   std::string AlbumRowTitle(int row) const {
     // The list belongs to another process: the text travels through a buffer there.
@@ -359,11 +370,11 @@ TEST_F(FollowTest, AHungPlayerLeavesTheProgramResponsive) {
   Sleep(2500);
   // Typed and posted input still reaches the program while the player hangs: "Use for tags"
   // turns to the ID3 Manager page, and the search box takes text.
-  const HWND tabs = reinterpret_cast<HWND>(SendMessageA(main_, PSM_GETTABCONTROL, 0, 0));
-  ASSERT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), 0);
+  const HWND tabs = reinterpret_cast<HWND>(Send(main_, PSM_GETTABCONTROL, 0, 0));
+  ASSERT_EQ(Send(tabs, TCM_GETCURSEL, 0, 0), 0);
   PostMessageA(albums_, WM_COMMAND, MAKEWPARAM(kAlbumsUseForTags, BN_CLICKED),
                reinterpret_cast<LPARAM>(GetDlgItem(albums_, kAlbumsUseForTags)));
-  EXPECT_TRUE(Eventually([&] { return SendMessageA(tabs, TCM_GETCURSEL, 0, 0) == 3; }));
+  EXPECT_TRUE(Eventually([&] { return Send(tabs, TCM_GETCURSEL, 0, 0) == 3; }));
   SetDlgItemTextA(albums_, kAlbumsSearchBox, "still here");
   EXPECT_EQ(Field(albums_, kAlbumsSearchBox), "still here");
   EXPECT_FALSE(Answers(player_.mainWindow())) << "the player hung throughout";
@@ -392,7 +403,7 @@ class PlaylistRunTest : public FollowTest {
     ASSERT_TRUE(Eventually([&] { return !IsWindow(box); }));
   }
   // What the player says of itself: its entry, whether it plays, how far into the track.
-  LRESULT Ask(LPARAM code) const { return SendMessageA(player_.mainWindow(), WM_USER, 0, code); }
+  LRESULT Ask(LPARAM code) const { return Send(player_.mainWindow(), WM_USER, 0, code); }
   static long IndexOf(const Lines& log, const std::string& line) {
     return static_cast<long>(std::find(log.begin(), log.end(), line) - log.begin());
   }
@@ -604,7 +615,7 @@ TEST_F(PlaylistRunTest, TheScanMarksTheAlbumsTracksFoundAroundThePlayingEntryAnd
   WriteFileBytes(list[34], tagtest::SilentAudio(20));
   list[35] = Mp3("The Beatles - Another Girl.mp3", "Another Girl", "The Beatles", "Help!");
   ASSERT_TRUE(player_.Start({"--play", player_.WritePlaylist("scan.m3u", list)}));
-  SendMessageA(player_.mainWindow(), WM_USER, 20, 121);
+  Send(player_.mainWindow(), WM_USER, 20, 121);
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   ShowPage(3);
   ASSERT_NO_FATAL_FAILURE(WaitForTrack(list[20]));
@@ -617,7 +628,7 @@ TEST_F(PlaylistRunTest, TheScanMarksTheAlbumsTracksFoundAroundThePlayingEntryAnd
   player_.TakeLog();
   Click(albums_, kAlbumsScan);
   const HWND tracks = GetDlgItem(albums_, kAlbumsTracks);
-  const int rows = static_cast<int>(SendMessageA(tracks, LVM_GETITEMCOUNT, 0, 0));
+  const int rows = static_cast<int>(Send(tracks, LVM_GETITEMCOUNT, 0, 0));
   ASSERT_EQ(rows, 14);
   std::map<std::string, std::string> marks;
   for (int row = 0; row < rows; ++row) marks[ListViewText(tracks, row, 1)] = ListViewText(tracks, row, 2);
@@ -711,6 +722,130 @@ TEST_F(FollowTest, RepairEmbedsTheAlbumsCoverOnlyOnceThePreferencesPageTurnedItO
   EXPECT_NE(cover.find("\xFF\xC0"), std::string::npos);
   EXPECT_EQ(cover.find("\xFF\xC2"), std::string::npos);
   EXPECT_EQ(embedded.GetText(TagText::kAlbum), "Please Please Me");
+}
+
+// Undo, against the stand-in player on real files: the journal lives beside the program's
+// preferences, in the test's folder.
+class UndoRunTest : public PlaylistRunTest {
+ protected:
+  // The texts of the program's message box once it shows; the button then ends it.
+  std::vector<std::string> AnswerAny(int button) {
+    const HWND box = program_->WaitForWindow("#32770", "Corvantis", 30000);
+    if (!box) return {};
+    const std::vector<std::string> texts = StaticTexts(box);
+    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+    Eventually([&] { return !IsWindow(box); });
+    return texts;
+  }
+  // "Repair all tracks of the playlist", answered Yes.
+  void StartRepairRun() {
+    PostMessageA(id3_, WM_COMMAND, kRepairAll, 0);
+    ASSERT_NO_FATAL_FAILURE(Answer("Once the process is started it cannot be stopped. \nArtists you haven't looked "
+                                   "with Corvantis won't be repaired. \nDo you want to continue?",
+                                   IDYES));
+  }
+  // Posted, not sent: the click's question box holds the page's thread until it is answered.
+  void ClickUndo() {
+    PostMessageA(id3_, WM_COMMAND, MAKEWPARAM(kUndo, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(id3_, kUndo)));
+  }
+  static bool HasTextStartingWith(const std::vector<std::string>& texts, const std::string& start) {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(start, 0) == 0; });
+  }
+};
+
+TEST_F(UndoRunTest, ARepairRunKilledHalfwayIsOfferedAtTheNextStartAndEveryFileComesBackWhole) {
+  std::vector<std::string> list;
+  for (int i = 1; i <= 40; ++i) {
+    const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+    list.push_back(i % 2 ? Mp3("The Beatles - Misery " + n + ".mp3", "Misery " + n, "The Beatles", "Please Please Me")
+                         : Mp3("Pink Floyd - Lucifer Sam " + n + ".mp3", "Lucifer Sam " + n, "Pink Floyd", ""));
+  }
+  std::map<std::string, std::string> before;
+  for (const std::string& file : list) before[file] = ReadFileBytes(file);
+  ASSERT_TRUE(player_.Start({"--play", player_.WritePlaylist("forty.m3u", list)}));
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(list[0]));
+  ASSERT_NO_FATAL_FAILURE(StartRepairRun());
+  // About half-way the program is killed, as a crash or the task manager would end it.
+  ASSERT_TRUE(Eventually([&] { return Field(id3_, kId3Status) == "Repairing 21 / 40"; })) << Field(id3_, kId3Status);
+  const HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, program_->id());
+  ASSERT_NE(process, nullptr);
+  ASSERT_TRUE(TerminateProcess(process, 9));
+  WaitForSingleObject(process, 10000);
+  CloseHandle(process);
+  const auto changed = std::count_if(list.begin(), list.end(), [&](const std::string& f) { return ReadFileBytes(f) != before[f]; });
+  EXPECT_GE(changed, 19) << "the run had got that far";
+  EXPECT_LT(changed, 40) << "and no further";
+
+  // The next start offers to take back what the run changed, and does.
+  program_ = std::make_unique<Program>("", dir_.path().string(), (dir_.path() / "corvantis.exe").string());
+  ASSERT_TRUE(program_->started());
+  const std::vector<std::string> question = AnswerAny(IDYES);
+  EXPECT_TRUE(HasTextStartingWith(question, "Corvantis stopped in the middle of \"Repair all\" (")) << ::testing::PrintToString(question);
+  const std::vector<std::string> report = AnswerAny(IDOK);
+  EXPECT_TRUE(HasTextStartingWith(report, "Undone ")) << ::testing::PrintToString(report);
+  for (const std::string& line : report) EXPECT_EQ(line.find("changed since"), std::string::npos) << line;
+  for (const std::string& file : list) EXPECT_EQ(ReadFileBytes(file), before[file]) << file;
+  // The forty and the fixture's own three: no temporary file is left beside them.
+  EXPECT_EQ(tagtest::FolderEntries((dir_.path() / "music").string()).size(), 43u)
+      << ::testing::PrintToString(tagtest::FolderEntries((dir_.path() / "music").string()));
+  ASSERT_NE(program_->WaitForWindow("#32770", kReady, 20000), nullptr);
+}
+
+TEST_F(UndoRunTest, ARenameRunIsUndoneNamesAndPlaylistEntriesBack) {
+  SavePreferences([](CPreferences& prefs) { prefs.m_strFileNameFormat = "ALBUM - TITLE"; });
+  ASSERT_NO_FATAL_FAILURE(StartPlayer());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(misery_));
+  PostMessageA(id3_, WM_COMMAND, kRenameAll, 0);
+  ASSERT_NO_FATAL_FAILURE(Answer("Once the process is started it cannot be stopped. \nDo you want to continue?", IDYES));
+  ASSERT_TRUE(Eventually([&] { return Field(id3_, kId3Status) == "Playlist renamed"; })) << Field(id3_, kId3Status);
+  ASSERT_FALSE(fs::exists(misery_));
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack((dir_.path() / "music" / "Please Please Me - Misery.mp3").string()));
+
+  player_.TakeLog();
+  ClickUndo();
+  ASSERT_NO_FATAL_FAILURE(Answer("Undo \"Rename all\" (3 files)?", IDYES));
+  ASSERT_TRUE(Eventually([&] { return Field(id3_, kId3Status) == "Undone 3 of 3"; })) << Field(id3_, kId3Status);
+  const Lines log = player_.TakeLog();
+  int index = 0;
+  for (const std::string& file : {misery_, yesterday_, lucifer_}) {
+    EXPECT_TRUE(fs::exists(file)) << file;
+    const std::string at = " " + std::to_string(index++);
+    EXPECT_LT(IndexOf(log, "editor user 104" + at), IndexOf(log, "editor copydata 106 264" + at + " " + file)) << file;
+    EXPECT_LT(IndexOf(log, "editor copydata 106 264" + at + " " + file), static_cast<long>(log.size())) << file;
+  }
+  EXPECT_EQ(tagtest::FolderEntries((dir_.path() / "music").string()).size(), 3u);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(misery_));
+  EXPECT_TRUE(Eventually([&] { return Ask(104) == 1; })) << "the player plays again";
+}
+
+TEST_F(UndoRunTest, AFileTouchedByAnotherProgramIsSkippedAndNamed) {
+  ASSERT_NO_FATAL_FAILURE(StartPlayer());
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  ShowPage(3);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(misery_));
+  const std::string misery = ReadFileBytes(misery_), lucifer = ReadFileBytes(lucifer_);
+  ASSERT_NO_FATAL_FAILURE(StartRepairRun());
+  ASSERT_TRUE(Eventually([&] { return Field(id3_, kId3Status) == "Playlist repaired"; })) << Field(id3_, kId3Status);
+  ASSERT_NO_FATAL_FAILURE(WaitForTrack(misery_));
+  // Another program writes into one of the files.
+  const std::string touched = ReadFileBytes(yesterday_) + "another program's bytes";
+  WriteFileBytes(yesterday_, touched);
+
+  ClickUndo();
+  ASSERT_NO_FATAL_FAILURE(Answer("Undo \"Repair all\" (3 files)?", IDYES));
+  ASSERT_TRUE(Eventually([&] { return Field(id3_, kId3Status).rfind("Undone", 0) == 0; }));
+  EXPECT_EQ(Field(id3_, kId3Status), "Undone 2 of 3; 1 file changed since: The Beatles - Yesterday.mp3");
+  EXPECT_EQ(ReadFileBytes(misery_), misery);
+  EXPECT_EQ(ReadFileBytes(lucifer_), lucifer);
+  EXPECT_EQ(ReadFileBytes(yesterday_), touched);
+
+  // Nothing is left to take back: the group is not undone twice.
+  ClickUndo();
+  EXPECT_TRUE(Eventually([&] { return Field(id3_, kId3Status) == "Nothing to undo"; })) << Field(id3_, kId3Status);
 }
 
 }  // namespace

@@ -174,9 +174,8 @@ void SelectListViewRow(HWND list, int row) {
 }
 
 bool Eventually(const std::function<bool()>& condition) {
-  for (int i = 0; i < 2000; ++i) {
+  for (const ULONGLONG end = GetTickCount64() + 20000; GetTickCount64() < end; Sleep(10)) {
     if (condition()) return true;
-    Sleep(10);
   }
   return condition();
 }

@@ -7,7 +7,9 @@
 // files. Each run then repairs fresh copies twice, printing one line each:
 //   library_ms  the same run in this process: CPlaylistRuns over an in-memory playlist, each
 //               entry's cached answers read, scored and its album picked as the Albums page
-//               does, no player process and no window;
+//               does, no player process and no window, and no undo journal;
+//   journal_ms  that run again with the undo journal recording every file before its write
+//               (a fresh journal each time);
 //   program_ms  the program's "Repair all tracks of the playlist" against the stand-in player,
 //               read from its status line;
 // both from "Repairing 1 / COUNT" to "Playlist repaired", and how many files each changed.
@@ -173,9 +175,10 @@ class LibraryPage : public IPlaylistRunPage, public QuietSearchView {
   CCatalogueSearch search_;
 };
 
-double LibraryRun(const std::string& folder, const std::vector<std::string>& paths) {
+double LibraryRun(const std::string& folder, const std::vector<std::string>& paths, CUndoJournal* journal) {
   CPreferences prefs(folder + "\\" + kPreferenceFileName);
   CTagManager tags(prefs, CSiteSettings().WebsiteUrl());
+  tags.SetJournal(journal);
   LibraryPage page(tags, paths);
   CPlaylistRuns(tags, prefs, page).RepairAll();
   return page.ended - page.started;
@@ -248,8 +251,13 @@ int main(int argc, char** argv) {
 
   for (int run = 0; run < runs && status == 0; ++run) {
     const std::vector<std::string> library = corpus.CopyTo(folder + "\\library");
-    const double libraryMs = LibraryRun(folder, library);
+    const double libraryMs = LibraryRun(folder, library, nullptr);
     std::printf("library_ms %.1f changed %d\n", libraryMs, corpus.Changed(library));
+    corpus.CopyTo(folder + "\\library");
+    CUndoJournal journal(folder + "\\cvundo-bench.dat");
+    DeleteFileA(journal.GetPath().c_str());
+    const double journalMs = LibraryRun(folder, library, &journal);
+    std::printf("journal_ms %.1f changed %d\n", journalMs, corpus.Changed(library));
     corpus.CopyTo(folder + "\\playlist");
     const double programMs = ProgramRun(sheet, id3, albums);
     if (programMs <= 0) {
