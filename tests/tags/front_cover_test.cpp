@@ -216,7 +216,9 @@ TEST(FrontCoverPadding, AFileRewrittenAnywayGetsRoomForTheCoverAndTheNextCoverFi
     inode = Inode(path);
     ASSERT_TRUE(file.WriteTag(Proposal(texts), false, Cover(c.secondCover), c.room)) << c.name;
     EXPECT_EQ(Inode(path) != inode, c.secondCopies) << c.name;
-    if (!c.secondCopies) EXPECT_EQ(ReadFileBytes(path).size(), first.size()) << c.name;
+    if (!c.secondCopies) {
+      EXPECT_EQ(ReadFileBytes(path).size(), first.size()) << c.name;
+    }
   }
 }
 
