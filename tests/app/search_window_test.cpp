@@ -490,7 +490,9 @@ TEST_F(SearchWindowTest, ACachedSearchWhoseCoversAllFailedMakesNoRequest) {
     Exit();
     ASSERT_EQ(WaitForSingleObject(process_.hProcess, 20000), static_cast<DWORD>(WAIT_OBJECT_0));
     Forget();
-    if (run == 0) ASSERT_NO_FATAL_FAILURE(Start());
+    if (run == 0) {
+      ASSERT_NO_FATAL_FAILURE(Start());
+    }
   }
 }
 
