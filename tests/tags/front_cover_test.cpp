@@ -20,6 +20,8 @@
 #include "prefs/site_settings.h"
 #include "tags/playlist_runs.h"
 #include "tags/tag_manager.h"
+#include "tags/undo.h"
+#include "tags/undo_journal.h"
 #include "tests/tags/tag_test_support.h"
 #include "tests/support/jpeg_fixture.h"
 #include "tests/support/playlist_player.h"
@@ -141,6 +143,27 @@ TEST_F(FrontCoverTest, RepairEmbedsTheLargeCoverAsABoundedBaselineJpegAndKeepsTh
   EXPECT_EQ(TagLibTitle(path), "New title");
   EXPECT_EQ(AudioStream(ReadFileBytes(path)), AudioStream(before));
   EXPECT_EQ(LeadingTags(ReadFileBytes(path)), 1u);
+}
+
+// The cover grows the tag until the file is copied whole; Undo brings back every byte, the old
+// front cover and the other pictures with them.
+TEST_F(FrontCoverTest, UndoTakesTheEmbeddedCoverBackWithTheRestOfTheTag) {
+  WriteFileBytes(album_.GetLargePictureFileName(), MakeJpeg(1200, 800, true));
+  CUndoJournal journal(dir_.File("cvundo.dat"));
+  manager_.SetJournal(&journal);
+  const std::string path = Mp3();
+  const std::string before = ReadFileBytes(path);
+  ASSERT_EQ(Repair(path, &album_), 1);
+  CId3Tag reader;
+  reader.Link(path);
+  ASSERT_TRUE(ReadJpeg(reader.GetFrontCover()).decodes);
+
+  const std::vector<CUndoGroup> groups = journal.ReadGroups();
+  const CUndoGroup* last = LastUndoable(groups);
+  ASSERT_NE(last, nullptr);
+  testing_support::PlaylistPlayer player;
+  EXPECT_EQ(UndoReport(UndoGroup(journal, *last, player, manager_.GetFile())), "Undone 1 of 1");
+  EXPECT_EQ(ReadFileBytes(path), before);
 }
 
 // Every case writes the texts; none touches a picture.
