@@ -195,11 +195,13 @@ double ProgramRun(HWND sheet, HWND id3, HWND albums) {
   if (!box) return 0;
   PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDYES)));
   double started = 0;
+  const double asked = Now();
   for (;;) {
     const std::string status = Item(id3, kId3Status);
     if (!started && status.rfind("Repairing 1 / ", 0) == 0) started = Now();
-    if (status == kPlaylistRepaired) break;
-    if (!IsWindow(sheet)) return 0;
+    // Until this run's first step shows, the line may still hold the last run's end.
+    if (started && status == kPlaylistRepaired) break;
+    if (!IsWindow(sheet) || (!started && Now() - asked > 60000)) return 0;
     Sleep(1);
   }
   const double ended = Now();
